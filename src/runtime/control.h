@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+
+class Runtime;
+
+// A control as the procedures see it: state held here, shown by a widget bound to it.
+class Control {
+public:
+    Control(const Control &) = delete;
+    Control &operator=(const Control &) = delete;
+    virtual ~Control() = default;
+
+    // "Label2(3)", "Text1(0)": how errors name the control.
+    const QString &name() const { return name_; }
+
+protected:
+    Control(Runtime &runtime, QString name) : runtime_(runtime), name_(std::move(name)) {}
+
+    void operation() const;
+    void changed();
+
+private:
+    friend class Runtime;
+    // Hands the current state to the bound widget, if any.
+    virtual void present() = 0;
+
+    Runtime &runtime_;
+    QString name_;
+    bool dirty_ = false;
+};
+
+} // namespace rt

@@ -1,0 +1,94 @@
+#include "conversions.h"
+
+#include "runtime_error.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace rt {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+double numericValue(const QString &text)
+{
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos < size && (text[pos] == u' ' || text[pos] == u'\t'))
+        ++pos;
+
+    // Collect the number as ASCII so that from_chars reads it without any locale.
+    std::string number;
+    if (pos < size && (text[pos] == u'-' || text[pos] == u'+')) {
+        if (text[pos] == u'-')
+            number += '-';
+        ++pos;
+    }
+    bool anyDigit = false;
+    while (pos < size && isDigit(text[pos])) {
+        number += char(text[pos].unicode());
+        anyDigit = true;
+        ++pos;
+    }
+    if (pos < size && text[pos] == u'.') {
+        std::string fraction;
+        ++pos;
+        while (pos < size && isDigit(text[pos])) {
+            fraction += char(text[pos].unicode());
+            ++pos;
+        }
+        if (!fraction.empty()) {
+            number += '.';
+            number += fraction;
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return 0.0;
+
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        return number.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    return value;
+}
+
+qint16 toInteger(double value)
+{
+    if (std::isnan(value))
+        throw RuntimeError::overflow();
+    double rounded = std::floor(value);
+    const double fraction = value - rounded;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0))
+        rounded += 1.0;
+    if (rounded < -32768.0 || rounded > 32767.0)
+        throw RuntimeError::overflow();
+    return qint16(rounded);
+}
+
+QString toText(qint16 value)
+{
+    return QString::number(value);
+}
+
+qint16 add(qint16 a, qint16 b)
+{
+    const int sum = int(a) + int(b);
+    if (sum < -32768 || sum > 32767)
+        throw RuntimeError::overflow();
+    return qint16(sum);
+}
+
+bool equals(qint16 a, double b)
+{
+    return double(a) == b;
+}
+
+} // namespace rt

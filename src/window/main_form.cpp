@@ -1,0 +1,104 @@
+#include "main_form.h"
+
+#include "app_info.h"
+#include "click_label.h"
+#include "error_dialog.h"
+#include "form_builder.h"
+#include "layout.h"
+#include "runtime/conversions.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+constexpr int kDigitCells = 11;
+constexpr int kTextBoxes = 2;
+constexpr int kCommands = 2;
+
+} // namespace
+
+MainForm::MainForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Label2(runtime_, QStringLiteral("Label2"), kDigitCells),
+      Text1(runtime_, QStringLiteral("Text1"), kTextBoxes),
+      List1(runtime_, QStringLiteral("List1"), 1), checks_(Label2, Text1, List1)
+{
+    setWindowTitle(QStringLiteral(SORAVIN_PUBLISHER_URL " " SORAVIN_NAME));
+    const FormBuilder form(this, layout::kForm, layout::controls());
+
+    for (int i = 0; i < kDigitCells; ++i) {
+        const FormBuilder::Built &built = form.control("Label2", i);
+        auto *cell = static_cast<ClickLabel *>(built.widget);
+        Label2.member(i).bind([cell](const QString &caption) { cell->setText(caption); },
+                              QString::fromUtf8(built.row->text));
+        connect(cell, &ClickLabel::clicked, this,
+                [this, i] { runtime_.dispatch([&] { Label2_Click(qint16(i)); }); });
+    }
+    for (int i = 0; i < kTextBoxes; ++i) {
+        const FormBuilder::Built &built = form.control("Text1", i);
+        auto *box = static_cast<QPlainTextEdit *>(built.widget);
+        Text1.member(i).bind([box](const QString &text) { box->setPlainText(displayText(text)); },
+                             QString::fromUtf8(built.row->text));
+    }
+    auto *counters = static_cast<QListWidget *>(form.control("List1", 0).widget);
+    List1.member(0).bind([counters](const QStringList &rows) {
+        counters->clear();
+        counters->addItems(rows);
+    });
+    for (int i = 0; i < kCommands; ++i) {
+        auto *button = static_cast<QPushButton *>(form.control("Command1", i).widget);
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { runtime_.dispatch([&] { Command1_Click(qint16(i)); }); });
+    }
+
+    runtime_.setReporter([this](const rt::RuntimeError &error) { showErrorDialog(this, error); });
+
+    form.control("Text1", 0).widget->setFocus();
+    if (const QScreen *screen = this->screen())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                 screen->availableGeometry())
+                 .topLeft());
+
+    runtime_.dispatch([this] { Form_Load(); });
+}
+
+void MainForm::ResetDigits()
+{
+    for (qint16 k = 0; k < kDigitCells; ++k)
+        Label2.Item(k).setCaption(rt::toText(0));
+}
+
+void MainForm::Form_Load()
+{
+    ResetDigits();
+}
+
+void MainForm::Label2_Click(qint16 Index)
+{
+    rt::Label &cell = Label2.Item(Index);
+    const qint16 digit = rt::toInteger(rt::numericValue(cell.Caption()));
+    // The remainder truncates toward zero, as 16-bit integer division does.
+    const qint16 next = qint16(rt::add(digit, 1) % 10);
+    cell.setCaption(rt::toText(next));
+}
+
+void MainForm::Command1_Click(qint16 Index)
+{
+    switch (Index) {
+    case 0:
+        checks_.CheckDirichlet();
+        break;
+    case 1:
+        ResetDigits();
+        Text1.Item(0).setText(QString());
+        break;
+    default:
+        break;
+    }
+}

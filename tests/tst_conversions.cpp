@@ -1,0 +1,199 @@
+#include "runtime/conversions.h"
+#include "runtime/runtime_error.h"
+
+#include <QTest>
+#include <limits>
+
+// The value conversions and 16-bit arithmetic, results and errors in separate tables.
+class TestConversions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numericValue_data();
+    void numericValue();
+    void toInteger_data();
+    void toInteger();
+    void toIntegerOverflows_data();
+    void toIntegerOverflows();
+    void toText_data();
+    void toText();
+    void add_data();
+    void add();
+    void addOverflows_data();
+    void addOverflows();
+    void equals_data();
+    void equals();
+};
+
+void TestConversions::numericValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("digit") << "7" << 7.0;
+    QTest::newRow("zero") << "0" << 0.0;
+    QTest::newRow("two digits") << "12" << 12.0;
+    QTest::newRow("negative") << "-3" << -3.0;
+    QTest::newRow("plus sign") << "+5" << 5.0;
+    QTest::newRow("16-bit maximum") << "32767" << 32767.0;
+    QTest::newRow("beyond 16 bits") << "40000" << 40000.0;
+    QTest::newRow("leading zeros") << "007" << 7.0;
+    QTest::newRow("leading blanks") << "  42" << 42.0;
+    QTest::newRow("fraction") << "2.5" << 2.5;
+    QTest::newRow("fraction without integer part") << ".5" << 0.5;
+    QTest::newRow("trailing text") << "12abc" << 12.0;
+    QTest::newRow("trailing blank") << "9 " << 9.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("comma is not a decimal point") << "2,5" << 2.0;
+    QTest::newRow("no exponent") << "1e3" << 1.0;
+    QTest::newRow("non-ASCII digit") << QString::fromUtf8("٣") << 0.0;
+    QTest::newRow("too large for a double")
+        << QString(400, u'9') << std::numeric_limits<double>::infinity();
+}
+
+void TestConversions::numericValue()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(rt::numericValue(text), value);
+}
+
+void TestConversions::toInteger_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("integer");
+
+    QTest::newRow("zero") << 0.0 << 0;
+    QTest::newRow("digit") << 9.0 << 9;
+    QTest::newRow("maximum") << 32767.0 << 32767;
+    QTest::newRow("minimum") << -32768.0 << -32768;
+    QTest::newRow("rounds down below half") << 2.4 << 2;
+    QTest::newRow("rounds up above half") << 2.6 << 3;
+    QTest::newRow("half to even, down") << 2.5 << 2;
+    QTest::newRow("half to even, up") << 3.5 << 4;
+    QTest::newRow("negative half to even") << -2.5 << -2;
+    QTest::newRow("just inside the top") << 32767.4 << 32767;
+    QTest::newRow("just inside the bottom") << -32768.4 << -32768;
+    QTest::newRow("half below the minimum rounds to it") << -32768.5 << -32768;
+}
+
+void TestConversions::toInteger()
+{
+    QFETCH(double, value);
+    QFETCH(int, integer);
+    QCOMPARE(int(rt::toInteger(value)), integer);
+}
+
+void TestConversions::toIntegerOverflows_data()
+{
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("one above the maximum") << 32768.0;
+    QTest::newRow("one below the minimum") << -32769.0;
+    QTest::newRow("half above the maximum rounds out") << 32767.5;
+    QTest::newRow("just below the minimum") << -32768.6;
+    QTest::newRow("far above") << 40000.0;
+    QTest::newRow("far below") << -40000.0;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+}
+
+void TestConversions::toIntegerOverflows()
+{
+    QFETCH(double, value);
+    try {
+        rt::toInteger(value);
+        QFAIL("no error raised");
+    } catch (const rt::RuntimeError &error) {
+        QCOMPARE(error.code(), rt::RuntimeError::Overflow);
+    }
+}
+
+void TestConversions::toText_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0 << "0";
+    QTest::newRow("digit") << 7 << "7";
+    QTest::newRow("two digits, no leading blank") << 11 << "11";
+    QTest::newRow("negative") << -3 << "-3";
+    QTest::newRow("maximum") << 32767 << "32767";
+    QTest::newRow("minimum") << -32768 << "-32768";
+}
+
+void TestConversions::toText()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QCOMPARE(rt::toText(qint16(value)), text);
+}
+
+void TestConversions::add_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("sum");
+
+    QTest::newRow("count") << 1 << 1 << 2;
+    QTest::newRow("to the maximum") << 32766 << 1 << 32767;
+    QTest::newRow("from the minimum") << -32768 << 1 << -32767;
+    QTest::newRow("negative to zero") << -1 << 1 << 0;
+}
+
+void TestConversions::add()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(int, sum);
+    QCOMPARE(int(rt::add(qint16(a), qint16(b))), sum);
+}
+
+void TestConversions::addOverflows_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+
+    QTest::newRow("past the maximum") << 32767 << 1;
+    QTest::newRow("past the minimum") << -32768 << -1;
+}
+
+void TestConversions::addOverflows()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    try {
+        rt::add(qint16(a), qint16(b));
+        QFAIL("no error raised");
+    } catch (const rt::RuntimeError &error) {
+        QCOMPARE(error.code(), rt::RuntimeError::Overflow);
+        QCOMPARE(error.report(), QStringLiteral("Грешка при изпълнение 6: Препълване"));
+    }
+}
+
+void TestConversions::equals_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("same digit") << 7 << 7.0 << true;
+    QTest::newRow("other digit") << 7 << 8.0 << false;
+    QTest::newRow("fraction is not rounded") << 2 << 2.4 << false;
+    QTest::newRow("negative") << -3 << -3.0 << true;
+}
+
+void TestConversions::equals()
+{
+    QFETCH(int, a);
+    QFETCH(double, b);
+    QFETCH(bool, equal);
+    QCOMPARE(rt::equals(qint16(a), b), equal);
+}
+
+QTEST_APPLESS_MAIN(TestConversions)
+#include "tst_conversions.moc"

@@ -35,5 +35,13 @@ cmake --build "$build"
 
 case "$mode" in
 run) exec "$build/src/soravin" ;;
-test) ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+test)
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    # Further stages (other builds of the same tests), each a script given the build folder.
+    for stage in scripts/test.d/*.sh; do
+        [ -e "$stage" ] || continue
+        echo "== ${stage##*/}"
+        bash "$stage" "$build"
+    done
+    ;;
 esac

@@ -54,7 +54,8 @@ void DigitChecks::CheckPlateau() const
     for (qint16 i = 1; i < kCells; ++i) {
         const qint16 current = rt::toInteger(rt::numericValue(Label2.Item(i).Caption()));
         if (rt::equals(current, previous)) {
-            appendLine(Text1.Item(0), QStringLiteral("Равни съседни цифри: ") + rt::toText(current));
+            appendLine(Text1.Item(0),
+                       QStringLiteral("Равни съседни цифри: ") + rt::toText(current));
             found = true;
         }
         previous = current;

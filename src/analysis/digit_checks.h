@@ -9,7 +9,8 @@
 // neighbouring cells hold equal digits. Everything is read from and written to the controls.
 class DigitChecks {
 public:
-    DigitChecks(const rt::ControlArray<rt::Label> &Label2, const rt::ControlArray<rt::TextBox> &Text1,
+    DigitChecks(const rt::ControlArray<rt::Label> &Label2,
+                const rt::ControlArray<rt::TextBox> &Text1,
                 const rt::ControlArray<rt::ListBox> &List1)
         : Label2(Label2), Text1(Text1), List1(List1)
     {

@@ -17,8 +17,8 @@ public:
     {
         members_.reserve(count);
         for (int i = 0; i < count; ++i)
-            members_.push_back(std::make_unique<T>(runtime, QStringLiteral("%1(%2)").arg(name_).arg(i),
-                                                   args...));
+            members_.push_back(
+                std::make_unique<T>(runtime, QStringLiteral("%1(%2)").arg(name_).arg(i), args...));
     }
 
     // The member with that Index; one that does not exist raises RuntimeError::NoSuchMember.

@@ -39,8 +39,8 @@ void Runtime::endEvent(const RuntimeError *error)
 
 void Runtime::fail(const QString &control, int index)
 {
-    throw RuntimeError::operationFailed(index < 0 ? control
-                                                  : QStringLiteral("%1(%2)").arg(control).arg(index));
+    throw RuntimeError::operationFailed(
+        index < 0 ? control : QStringLiteral("%1(%2)").arg(control).arg(index));
 }
 
 } // namespace rt

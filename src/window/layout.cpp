@@ -9,6 +9,8 @@ const FormSettings kForm = {"Soravin", 7530, 5445, 0x00FFC0C0, &kFormFont};
 
 namespace {
 
+// One source line per line of text.
+// clang-format off
 const char *const kTaskStatement =
     "Най-разпространената формулировка за принципа на Дирихле гласи: Да предположим, че N броя предмета са разположени в М чекмеджета. Ако броя предмети е повече от броя чекмеджета, то тогава в поне едно чекмедже има повече от един предмет.\r\n"
     "Да се реализира проект представящ вътрешнопредметни връзки в Информатика.\r\n"
@@ -23,6 +25,7 @@ const char *const kQuote =
     "Неприятното в това да си първият, направил нещо по \r\n"
     "правилния начин, е, че никой не оценява колко трудно е \r\n"
     "било. \r\n";
+// clang-format on
 
 constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
@@ -31,8 +34,21 @@ constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
 // overlap by one pixel, and the one with the higher index lies in front.
 constexpr ControlRow digitCell(int i)
 {
-    return {"Label2", i, ControlClass::Label, Container::Frame1, 240 + 360 * i, 360, 375, 855,
-            0x00FFFFFF, &kDigitFont, "0", kCentred, 6 + i, true, i};
+    return {"Label2",
+            i,
+            ControlClass::Label,
+            Container::Frame1,
+            240 + 360 * i,
+            360,
+            375,
+            855,
+            0x00FFFFFF,
+            &kDigitFont,
+            "0",
+            kCentred,
+            6 + i,
+            true,
+            i};
 }
 
 using enum ControlClass;

@@ -1,32 +1,19 @@
 #pragma once
 
-#include "control.h"
-
-#include <functional>
+#include "text_control.h"
 
 namespace rt {
 
-// A text box: its whole text, kept exactly as it was set (CR LF stays CR LF).
-class TextBox : public Control {
+// A text box: its whole text, CR LF line breaks included.
+class TextBox : public TextControl {
 public:
-    using View = std::function<void(const QString &text)>;
-
     TextBox(Runtime &runtime, QString name, QString text = {})
-        : Control(runtime, std::move(name)), text_(std::move(text))
+        : TextControl(runtime, std::move(name), std::move(text))
     {
     }
 
-    QString Text() const;
-    void setText(const QString &text);
-
-    // Binds the widget that shows the text; it already shows the layout's initial one.
-    void bind(View view, const QString &initial);
-
-private:
-    void present() override;
-
-    QString text_;
-    View view_;
+    QString Text() const { return value(); }
+    void setText(const QString &text) { setValue(text); }
 };
 
 } // namespace rt

@@ -1,27 +1,27 @@
-#include "text_box.h"
+#include "text_control.h"
 
 namespace rt {
 
-QString TextBox::Text() const
+QString TextControl::value() const
 {
     operation();
     return text_;
 }
 
-void TextBox::setText(const QString &text)
+void TextControl::setValue(const QString &text)
 {
     operation();
     text_ = text;
     changed();
 }
 
-void TextBox::bind(View view, const QString &initial)
+void TextControl::bind(View view, const QString &initial)
 {
     view_ = std::move(view);
     text_ = initial;
 }
 
-void TextBox::present()
+void TextControl::present()
 {
     if (view_)
         view_(text_);

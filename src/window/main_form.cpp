@@ -8,6 +8,7 @@
 #include "runtime/conversions.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@ MainForm::MainForm(QWidget *parent)
       List1(runtime_, QStringLiteral("List1"), 1), checks_(Label2, Text1, List1)
 {
     setWindowTitle(QStringLiteral(SORAVIN_PUBLISHER_URL " " SORAVIN_NAME));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/soravin-32.png")));
     const FormBuilder form(this, layout::kForm, layout::controls());
 
     for (int i = 0; i < kDigitCells; ++i) {

@@ -73,6 +73,8 @@ echo "ok   the .deb's dependencies name the libraries, the platform plugin and t
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root" ".deb"
 bash "$source_dir/packaging/tests/check_hardening.sh" "$work/root/usr/bin/$executable"
+readelf -dW "$work/root/usr/bin/$executable" | grep -Eq 'RPATH|RUNPATH' &&
+    fail "the packaged program searches its own library folders"
 
 # 3. The installed program, started as the desktop would start it, under its own X server.
 exec_line=$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/$app_id.desktop")

@@ -1,5 +1,5 @@
 // Writes the program's icon into a folder: soravin.ico for the Windows program file and
-// soravin-N.png (N = 32, 64, 128, 256) for the desktop and the window.
+// soravin-N.png for the desktop and the window, for each size N given (a multiple of 32).
 #include "hamburger.h"
 #include "ico_writer.h"
 
@@ -21,8 +21,20 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    const QImage picture = drawHamburger();
+    QList<int> factors;
+    for (int i = 2; i < argc; ++i) {
+        bool number = false;
+        const int size = QByteArray(argv[i]).toInt(&number);
+        if (!number || size <= 0 || size % picture.width() != 0) {
+            std::fprintf(stderr, "%s: size %s is no multiple of %d\n", argv[0], argv[i],
+                         picture.width());
+            return 2;
+        }
+        factors.append(size / picture.width());
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER [SIZE...]\n", argv[0]);
         return 2;
     }
     const QDir out(QFile::decodeName(argv[1]));
@@ -31,10 +43,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QImage picture = drawHamburger();
     bool ok = writeFile(out.filePath(QStringLiteral("soravin.ico")), icoFile(picture));
-    for (int factor : {1, 2, 4, 8}) {
-        const QString name = QStringLiteral("soravin-%1.png").arg(32 * factor);
+    for (int factor : factors) {
+        const QString name = QStringLiteral("soravin-%1.png").arg(picture.width() * factor);
         ok = enlarge(picture, factor).save(out.filePath(name), "PNG") && ok;
     }
     if (!ok) {

@@ -165,8 +165,10 @@ class Display(contextlib.AbstractContextManager):
         read_end, write_end = os.pipe()
         width, height = self.size
         self.server = subprocess.Popen(
+            # -noreset: by default the server resets when its last client leaves, and the
+            # next program started in that moment could not connect.
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-dpi", str(self.dpi), "-nolisten", "tcp", "-fbdir", self.dir],
+             "-dpi", str(self.dpi), "-nolisten", "tcp", "-noreset", "-fbdir", self.dir],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log,
             preexec_fn=_die_with_parent)
         os.close(write_end)

@@ -37,10 +37,18 @@ void Runtime::endEvent(const RuntimeError *error)
         reporter_(*error);
 }
 
-void Runtime::fail(const QString &control, int index)
+void Runtime::seam(const QString &control, int index)
 {
-    throw RuntimeError::operationFailed(
-        index < 0 ? control : QStringLiteral("%1(%2)").arg(control).arg(index));
+    const int reached = operations_;
+    if (reached == hookOperation_) {
+        inEvent_ = false;
+        hook_();
+        inEvent_ = true;
+        operations_ = reached;
+    }
+    if (reached == failingOperation_)
+        throw RuntimeError::operationFailed(
+            index < 0 ? control : QStringLiteral("%1(%2)").arg(control).arg(index));
 }
 
 } // namespace rt

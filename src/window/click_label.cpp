@@ -1,5 +1,7 @@
 #include "click_label.h"
 
+#include <QAccessible>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
@@ -23,4 +25,24 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (click)
         emit clicked();
+}
+
+bool ClickLabel::isPressable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickLabel::clicked));
+}
+
+void ClickLabel::setCaption(const QString &caption)
+{
+    if (caption == text())
+        return;
+    setText(caption);
+    // A label with an accessible name of its own announces no change of its text by itself.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleValueInterface *value = accessible ? accessible->valueInterface() : nullptr) {
+        QAccessibleValueChangeEvent event(accessible, value->currentValue());
+        QAccessible::updateAccessibility(&event);
+    }
 }

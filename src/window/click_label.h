@@ -10,6 +10,14 @@ class ClickLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // Does what a click does: a screen reader's or a switch's press.
+    void click() { emit clicked(); }
+    // Whether its clicks are handled; only then is it something to press.
+    bool isPressable() const;
+    // Shows a new caption and announces it to assistive technologies as the label's new
+    // value. Showing the same caption again announces nothing.
+    void setCaption(const QString &caption);
+
 signals:
     void clicked();
 

@@ -1,12 +1,14 @@
 #include "main_form.h"
 
 #include "app_info.h"
+#include "cell_accessible.h"
 #include "click_label.h"
 #include "error_dialog.h"
 #include "form_builder.h"
 #include "layout.h"
 #include "runtime/conversions.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QListWidget>
@@ -32,16 +34,21 @@ MainForm::MainForm(QWidget *parent)
 {
     setWindowTitle(QStringLiteral(SORAVIN_PUBLISHER_URL " " SORAVIN_NAME));
     setWindowIcon(QIcon(QStringLiteral(":/icons/soravin-32.png")));
+    QAccessible::installFactory(&CellAccessible::create);
     const FormBuilder form(this, layout::kForm, layout::controls());
 
     for (int i = 0; i < kDigitCells; ++i) {
         const FormBuilder::Built &built = form.control("Label2", i);
         auto *cell = static_cast<ClickLabel *>(built.widget);
-        Label2.member(i).bind([cell](const QString &caption) { cell->setText(caption); },
+        Label2.member(i).bind([cell](const QString &caption) { cell->setCaption(caption); },
                               QString::fromUtf8(built.row->text));
         connect(cell, &ClickLabel::clicked, this,
                 [this, i] { runtime_.dispatch([&] { Label2_Click(qint16(i)); }); });
+        // Named only now that its clicks are handled: naming it makes its accessible
+        // interface, and only a label whose clicks are handled gets a button's.
+        cell->setAccessibleName(QStringLiteral("Клетка %1").arg(i + 1));
     }
+    form.control("Text1", 0).widget->setAccessibleName(QStringLiteral("Резултат"));
     for (int i = 0; i < kTextBoxes; ++i) {
         const FormBuilder::Built &built = form.control("Text1", i);
         auto *box = static_cast<QPlainTextEdit *>(built.widget);

@@ -9,6 +9,10 @@ void ClickLabel::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         pressed_ = true;
     QLabel::mousePressEvent(event);
+    // The press and the release are this label's. Left to travel on, the press would reach the
+    // frame around the digit cells, whose hit test lays out the frame's caption anew each time.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
 }
 
 void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
@@ -23,6 +27,8 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         pressed_ = false;
     QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        event->accept();
     if (click)
         emit clicked();
 }

@@ -1,0 +1,44 @@
+#include "runtime/conversions.h"
+#include "runtime/runtime_error.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+// Any text through the conversions: its numeric value, the nearest 16-bit integer, and back
+// to text. Nothing may crash, and the only error is Overflow, exactly when the rounded value
+// leaves the 16-bit range.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const double value = rt::numericValue(text);
+    qint16 n = 0;
+    try {
+        n = rt::toInteger(value);
+    } catch (const rt::RuntimeError &error) {
+        const bool outside = std::isnan(value) || value >= 32767.5 || value < -32768.5;
+        if (error.code() != rt::RuntimeError::Overflow || !outside)
+            std::abort();
+        return 0;
+    }
+    if (std::fabs(value - n) > 0.5)
+        std::abort();
+    if (rt::equals(n, value) != (value == double(n)))
+        std::abort();
+
+    // The decimal text of the integer reads back as the same integer.
+    const QString back = rt::toText(n);
+    if (rt::numericValue(back) != double(n) || rt::toInteger(rt::numericValue(back)) != n)
+        std::abort();
+    if (back.startsWith(u'+') || back.contains(u' ') || (back.size() > 1 && back[0] == u'0'))
+        std::abort();
+
+    try {
+        if (rt::add(n, 1) != n + 1)
+            std::abort();
+    } catch (const rt::RuntimeError &error) {
+        if (error.code() != rt::RuntimeError::Overflow || n != 32767)
+            std::abort();
+    }
+    return 0;
+}

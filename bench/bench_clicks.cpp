@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -281,20 +282,30 @@ int main(int argc, char *argv[])
     cellWindow.reset();
     checkWindow.reset();
 
-    // A long run: cells, "Провери" and "Чисти" in an order that repeats nothing for long.
+    // A long run: cells, "Провери" and "Чисти" in a mixed order, one block of clicks repeated
+    // so that every tenth does the same work. CPU time, since other processes may share the
+    // machine.
     std::vector<QWidget *> targets(cells, cells + 11);
     targets.push_back(check);
     targets.push_back(clear);
     std::minstd_rand random(20260101);
     std::uniform_int_distribution<size_t> pick(0, targets.size() - 1);
+    std::vector<QWidget *> block;
     const int tenth = longRun / 10;
+    for (int i = 0; i < std::min(tenth, 1000); ++i)
+        block.push_back(targets[pick(random)]);
+    auto cpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    };
     std::vector<double> tenthsMs;
     const long residentBefore = residentKiB();
     for (int t = 0; t < 10; ++t) {
-        const auto start = Clock::now();
+        const double start = cpuMs();
         for (int i = 0; i < tenth; ++i)
-            click(targets[pick(random)]);
-        tenthsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            click(block[size_t(i) % block.size()]);
+        tenthsMs.push_back(cpuMs() - start);
     }
     const long residentAfter = residentKiB();
 
@@ -310,7 +321,7 @@ int main(int argc, char *argv[])
     bench::printRow("long run: time per click, last tenth / first tenth",
                     tenthsMs.back() * 1000 / tenth, tenthsMs.front() * 1000 / tenth,
                     tenthsMs.back() / tenthsMs.front(), "us", 1.10,
-                    std::to_string(longRun) + " clicks on cells and both buttons");
+                    std::to_string(longRun) + " clicks on cells and both buttons, CPU time");
     const double growthMiB = (residentAfter - residentBefore) / 1024.0;
     std::printf("| long run: resident memory growth | %.3f MiB | %.1f MiB before | - | < 1 MiB | "
                 "%s | %d clicks |\n",

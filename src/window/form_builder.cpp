@@ -35,6 +35,9 @@ QFont fontFor(const layout::FontSpec &spec)
     font.setPixelSize(spec.points * 96 / 72);
     font.setWeight(QFont::Normal);
     font.setStyleHint(QFont::Serif);
+    // Liberation Serif holds every character the window shows; without other fonts to fall
+    // back on, start-up is spared fontconfig's sorting of all fonts for each script.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

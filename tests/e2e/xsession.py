@@ -140,13 +140,9 @@ def _read_xwd(path):
     return Image(width, height, b"".join(rows))
 
 
-class Display(contextlib.AbstractContextManager):
-    """An Xvfb server of its own on a free display number, without a window manager."""
-
-    def __init__(self, width=1280, height=1024, dpi=96):
-        self.size = (width, height)
-        self.dpi = dpi
-        self._stack = contextlib.ExitStack()
+class _Session(contextlib.AbstractContextManager):
+    """Something started on entry whose parts _start() puts on self._stack, to be undone on
+    exit, or at once when the start itself fails."""
 
     def __enter__(self):
         try:
@@ -158,6 +154,15 @@ class Display(contextlib.AbstractContextManager):
 
     def __exit__(self, *exc):
         self._stack.close()
+
+
+class Display(_Session):
+    """An Xvfb server of its own on a free display number, without a window manager."""
+
+    def __init__(self, width=1280, height=1024, dpi=96):
+        self.size = (width, height)
+        self.dpi = dpi
+        self._stack = contextlib.ExitStack()
 
     def _start(self):
         self.dir = self._stack.enter_context(tempfile.TemporaryDirectory(prefix="soravin-e2e-"))
@@ -214,7 +219,7 @@ class Display(contextlib.AbstractContextManager):
         return _read_xwd(os.path.join(self.dir, "Xvfb_screen0"))
 
 
-class App(contextlib.AbstractContextManager):
+class App(_Session):
     """One run of the program on a Display, with its main window found and painted."""
 
     def __init__(self, display, binary, scale=None, timeout=WINDOW_TIMEOUT, args=()):
@@ -224,17 +229,6 @@ class App(contextlib.AbstractContextManager):
         self.scale = float(scale) if scale else 1.0
         self.timeout = timeout
         self._stack = contextlib.ExitStack()
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stack.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stack.close()
 
     def _start(self):
         env = dict(self.display.env, QT_QPA_PLATFORM="xcb")

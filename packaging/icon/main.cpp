@@ -1,5 +1,6 @@
-// Writes the program's icon into a folder: soravin.ico for the Windows program file and
-// soravin-N.png for the desktop and the window, for each size N given (a multiple of 32).
+// Writes the program's icon into a folder: soravin.ico for the Windows program file,
+// soravin-N.png for the desktop, for each size N given (a multiple of 32), and
+// soravin-32.argb, the pixels the window shows, raw.
 #include "hamburger.h"
 #include "ico_writer.h"
 
@@ -44,6 +45,12 @@ int main(int argc, char *argv[])
     }
 
     bool ok = writeFile(out.filePath(QStringLiteral("soravin.ico")), icoFile(picture));
+    // Raw 32-bit ARGB rows, so that the window makes its icon without any image reader.
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    ok = writeFile(
+             out.filePath(QStringLiteral("soravin-%1.argb").arg(picture.width())),
+             QByteArray(reinterpret_cast<const char *>(argb.constBits()), argb.sizeInBytes())) &&
+         ok;
     for (int factor : factors) {
         const QString name = QStringLiteral("soravin-%1.png").arg(picture.width() * factor);
         ok = enlarge(picture, factor).save(out.filePath(name), "PNG") && ok;

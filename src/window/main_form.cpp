@@ -11,9 +11,12 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QStyle>
 
@@ -22,6 +25,19 @@ namespace {
 constexpr int kDigitCells = 11;
 constexpr int kTextBoxes = 2;
 constexpr int kCommands = 2;
+
+// The icon's pixels are embedded raw, 32-bit ARGB, so that no image reader is loaded for it.
+QIcon programIcon()
+{
+    constexpr int kSize = 32;
+    const QByteArray pixels =
+        QResource(QStringLiteral(":/icons/soravin-%1.argb").arg(kSize)).uncompressedData();
+    if (pixels.size() != kSize * kSize * 4)
+        return {};
+    const QImage image(reinterpret_cast<const uchar *>(pixels.constData()), kSize, kSize,
+                       QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image));
+}
 
 } // namespace
 
@@ -33,7 +49,7 @@ MainForm::MainForm(QWidget *parent)
       List1(runtime_, QStringLiteral("List1"), 1), checks_(Label2, Text1, List1)
 {
     setWindowTitle(QStringLiteral(SORAVIN_PUBLISHER_URL " " SORAVIN_NAME));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/soravin-32.png")));
+    setWindowIcon(programIcon());
     QAccessible::installFactory(&CellAccessible::create);
     const FormBuilder form(this, layout::kForm, layout::controls());
 

@@ -7,8 +7,17 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 case "$mode" in
-run) lists=(scripts/packages/build.txt) ;;
-test) lists=(scripts/packages/*.txt) ;;
+run)
+    # The program alone: the tests' own packages are not needed.
+    lists=(scripts/packages/build.txt)
+    configure=(-DBUILD_TESTING=OFF)
+    targets=(--target soravin)
+    ;;
+test)
+    lists=(scripts/packages/*.txt)
+    configure=(-DBUILD_TESTING=ON)
+    targets=()
+    ;;
 *)
     echo "usage: $0 run|test" >&2
     exit 2
@@ -18,8 +27,8 @@ esac
 bash scripts/install-packages.sh "${lists[@]}"
 
 build=${SORAVIN_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
+cmake --build "$build" "${targets[@]}"
 
 case "$mode" in
 run) exec "$build/src/soravin" ;;

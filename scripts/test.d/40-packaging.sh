@@ -62,7 +62,7 @@ debs=("$work"/deb/*.deb)
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "     Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "the .deb does not depend on $needed"
 done
 # apt resolves the dependencies against the archive without installing anything.

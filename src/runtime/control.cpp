@@ -4,6 +4,11 @@
 
 namespace rt {
 
+QString controlName(const QString &name, int index)
+{
+    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
 void Control::operation() const
 {
     runtime_.operation(name_);

@@ -6,6 +6,10 @@ namespace rt {
 
 class Runtime;
 
+// How a control is named: "Frame1" alone, or a member of a control array, "Label2(3)".
+// A negative index names a control that is not in an array.
+QString controlName(const QString &name, int index);
+
 // A control as the procedures see it: state held here, shown by a widget bound to it.
 class Control {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control.h"
 #include "runtime.h"
 #include "runtime_error.h"
 
@@ -17,8 +18,7 @@ public:
     {
         members_.reserve(count);
         for (int i = 0; i < count; ++i)
-            members_.push_back(
-                std::make_unique<T>(runtime, QStringLiteral("%1(%2)").arg(name_).arg(i), args...));
+            members_.push_back(std::make_unique<T>(runtime, controlName(name_, i), args...));
     }
 
     // The member with that Index; one that does not exist raises RuntimeError::NoSuchMember.

@@ -47,8 +47,7 @@ void Runtime::seam(const QString &control, int index)
         operations_ = reached;
     }
     if (reached == failingOperation_)
-        throw RuntimeError::operationFailed(
-            index < 0 ? control : QStringLiteral("%1(%2)").arg(control).arg(index));
+        throw RuntimeError::operationFailed(controlName(control, index));
 }
 
 } // namespace rt

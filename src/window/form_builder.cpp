@@ -1,6 +1,7 @@
 #include "form_builder.h"
 
 #include "click_label.h"
+#include "runtime/control.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -108,8 +109,7 @@ QString displayText(const QString &text)
 
 QString FormBuilder::controlName(const char *name, int index)
 {
-    return index < 0 ? QString::fromLatin1(name)
-                     : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    return rt::controlName(QString::fromLatin1(name), index);
 }
 
 FormBuilder::FormBuilder(QWidget *form, const layout::FormSettings &settings,

@@ -1,10 +1,16 @@
 #include "main_form.h"
+#include "platform_start_guard.h"
+#include "qt_translation.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
+    auto guard = std::make_unique<PlatformStartGuard>();
     QApplication app(argc, argv);
+    guard.reset();
+    loadQtTranslation(app);
     MainForm form;
     form.show();
     return app.exec();

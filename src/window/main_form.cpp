@@ -7,6 +7,7 @@
 #include "form_builder.h"
 #include "layout.h"
 #include "runtime/conversions.h"
+#include "window_placement.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -17,8 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResource>
-#include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -85,10 +84,7 @@ MainForm::MainForm(QWidget *parent)
     runtime_.setReporter([this](const rt::RuntimeError &error) { showErrorDialog(this, error); });
 
     form.control("Text1", 0).widget->setFocus();
-    if (const QScreen *screen = this->screen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                 screen->availableGeometry())
-                 .topLeft());
+    new WindowPlacement(this);
 
     runtime_.dispatch([this] { Form_Load(); });
 }

@@ -1,16 +1,19 @@
 #include "form_builder.h"
 
 #include "click_label.h"
+#include "font_choice.h"
 #include "runtime/control.h"
 
 #include <QFont>
 #include <QGroupBox>
+#include <QHash>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -20,27 +23,87 @@ QColor fromBgr(quint32 bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+// Texts the program writes into its boxes at run time (the report, the counters): Bulgarian
+// words, digits and punctuation.
+const QString kWrittenText = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ"
+                                            "абвгдежзийклмнопрстуфхцчшщъьюя"
+                                            "0123456789 .,:;!?-");
+
+bool isDigitCell(const layout::ControlRow &row)
+{
+    return row.font == &layout::kDigitFont;
+}
+
+// Every character a control shows or may show.
+QString shownBy(const layout::ControlRow &row)
+{
+    if (isDigitCell(row))
+        return QStringLiteral("0123456789");
+    QString shown = displayText(QString::fromUtf8(row.text));
+    if (row.cls == layout::ControlClass::TextBox || row.cls == layout::ControlClass::ListBox)
+        shown += kWrittenText;
+    return shown;
+}
+
+// How many of a control's columns show, in twips: a later sibling in front of it that starts
+// inside it hides the rest.
+int visibleWidth(const layout::ControlRow &row, std::span<const layout::ControlRow> rows)
+{
+    int visible = row.width;
+    for (const layout::ControlRow &other : rows) {
+        if (other.container == row.container && other.visible && other.stacking > row.stacking &&
+            other.left > row.left && other.left < row.left + visible &&
+            other.top < row.top + row.height && other.top + other.height > row.top)
+            visible = other.left - row.left;
+    }
+    return visible;
+}
+
+// The faces of the layout's families, each chosen once for all that its controls show.
 // Sizes are fixed in pixels at 96 dots per inch, like the layout, so that text keeps its
 // proportion to the controls whatever the screen's font resolution; high-DPI scaling then
 // scales both alike.
-QFont fontFor(const layout::FontSpec &spec)
-{
-    static const bool substituted = [] {
-        // Liberation Serif has the metrics of Times New Roman, and Cyrillic.
-        QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                                  QStringLiteral("Liberation Serif"));
-        return true;
-    }();
-    Q_UNUSED(substituted);
-    QFont font(QString::fromLatin1(spec.family));
-    font.setPixelSize(spec.points * 96 / 72);
-    font.setWeight(QFont::Normal);
-    font.setStyleHint(QFont::Serif);
-    // Liberation Serif holds every character the window shows; without other fonts to fall
-    // back on, start-up is spared fontconfig's sorting of all fonts for each script.
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
+class Fonts {
+public:
+    Fonts(const layout::FormSettings &settings, std::span<const layout::ControlRow> rows)
+    {
+        QHash<QString, QString> shown;
+        for (const layout::ControlRow &row : rows)
+            shown[QString::fromLatin1(row.font->family)] += shownBy(row);
+        shown[QString::fromLatin1(settings.font->family)];
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            choices_.emplace(it.key(), FontChoice(it.key(), it.value()));
+
+        // One size for every digit cell: the narrowest part of one that shows.
+        for (const layout::ControlRow &row : rows) {
+            if (!isDigitCell(row))
+                continue;
+            cell_ = QSize(row.width, row.height) / layout::kTwipsPerPixel;
+            const int visible = visibleWidth(row, rows) / layout::kTwipsPerPixel;
+            cellVisible_ = cellVisible_ ? std::min(cellVisible_, visible) : visible;
+        }
+    }
+
+    // The font of the form, which its controls take unless they need one of their own.
+    QFont forForm(const layout::FontSpec &spec) const { return choice(spec).font(spec.points, {}); }
+
+    QFont forControl(const layout::ControlRow &row) const
+    {
+        if (isDigitCell(row))
+            return choice(*row.font).digitFont(row.font->points, cell_, cellVisible_);
+        return choice(*row.font).font(row.font->points, shownBy(row));
+    }
+
+private:
+    const FontChoice &choice(const layout::FontSpec &spec) const
+    {
+        return choices_.at(QString::fromLatin1(spec.family));
+    }
+
+    std::map<QString, FontChoice> choices_;
+    QSize cell_;
+    int cellVisible_ = 0;
+};
 
 void paintBackground(QWidget *widget, QPalette::ColorRole role, quint32 bgr)
 {
@@ -120,7 +183,9 @@ FormBuilder::FormBuilder(QWidget *form, const layout::FormSettings &settings,
     form->setObjectName(QString::fromLatin1(settings.name));
     form->setFixedSize(settings.clientWidth / kTwipsPerPixel,
                        settings.clientHeight / kTwipsPerPixel);
-    form->setFont(fontFor(*settings.font));
+    const Fonts fonts(settings, rows);
+    const QFont formFont = fonts.forForm(*settings.font);
+    form->setFont(formFont);
     paintBackground(form, QPalette::Window, settings.backColour);
 
     // The platform's own look shades a button's face; the classic style paints it solid in
@@ -137,8 +202,8 @@ FormBuilder::FormBuilder(QWidget *form, const layout::FormSettings &settings,
         widget->setObjectName(controlName(row.name, row.index));
         widget->setGeometry(row.left / kTwipsPerPixel, row.top / kTwipsPerPixel,
                             row.width / kTwipsPerPixel, row.height / kTwipsPerPixel);
-        if (row.font != settings.font)
-            widget->setFont(fontFor(*row.font));
+        if (const QFont font = fonts.forControl(row); font != formFont)
+            widget->setFont(font);
         if (!row.visible)
             widget->hide();
         built_.insert(widget->objectName(), {&row, widget});

@@ -30,9 +30,9 @@ void WindowPlacement::place()
     // Until the window manager has framed the window, its frame is the window itself.
     const QWindow *handle = window_->windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    const QSize frameSize = window_->size().grownBy(frame);
     // A top-level widget's position is that of its frame.
-    window_->move(placedFrame(frameSize, screen->availableGeometry()).topLeft());
+    window_->move(
+        placedFrame(window_->size().grownBy(frame), screen->availableGeometry()).topLeft());
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)

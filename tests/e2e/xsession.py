@@ -68,6 +68,14 @@ def centre(rect):
     return (left + width // 2, top + height // 2)
 
 
+# Window managers to run the program under, each as started on a display of its own.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox"],
+    # xfwm4 reads its settings from xfconfd, which it reaches over the session bus.
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+}
+
+
 class E2EError(AssertionError):
     """A failure of the program seen from outside, with a message that says what is wrong."""
 
@@ -218,6 +226,38 @@ class Display(_Session):
     def screenshot(self):
         return _read_xwd(os.path.join(self.dir, "Xvfb_screen0"))
 
+    def start_session_bus(self):
+        """A D-Bus session bus of this display's own, for the clients started after it.
+
+        The services it starts on demand (settings daemons, the accessibility bus) end when
+        it ends: they lose their bus.
+        """
+        daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        self._stack.callback(_stop, daemon)
+        with daemon.stdout:
+            ready, _, _ = select.select([daemon.stdout], [], [], 10.0)
+            address = daemon.stdout.readline().decode().strip() if ready else ""
+        if not address:
+            raise E2EError("dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        return address
+
+    def start_window_manager(self, name):
+        """Starts one of WINDOW_MANAGERS and waits until it manages the screen."""
+        if name == "xfwm4" and "DBUS_SESSION_BUS_ADDRESS" not in self.env:
+            self.start_session_bus()
+        manager = self.start(*WINDOW_MANAGERS[name])
+        deadline = time.monotonic() + 10.0
+        while "window id" not in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+            if manager.poll() is not None:
+                raise E2EError(f"{name} exited with code {manager.returncode}")
+            if time.monotonic() > deadline:
+                raise E2EError(f"{name} did not take over the screen within 10 s")
+            time.sleep(0.05)
+
 
 class App(_Session):
     """One run of the program on a Display, with its main window found and painted."""
@@ -240,15 +280,13 @@ class App(_Session):
                                         stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
         self._stack.callback(_stop, self.process)
         self.window = self._wait_for_window()
-        geometry = dict(
-            line.split("=", 1)
-            for line in self.display.run("xdotool", "getwindowgeometry", "--shell",
-                                         self.window).split())
-        self.left, self.top = int(geometry["X"]), int(geometry["Y"])
-        self.width, self.height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        self.left, self.top, self.width, self.height = self.client_rect()
         self.settle()
+        # A window manager may have moved the window meanwhile.
+        self.left, self.top, self.width, self.height = self.client_rect()
 
-    def _output(self):
+    def output(self):
+        """What the program has printed so far, to its standard output and error."""
         self.log.seek(0)
         return self.log.read().decode(errors="replace").strip()
 
@@ -257,7 +295,7 @@ class App(_Session):
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise E2EError(f"{self.binary} exited with code {self.process.returncode} "
-                               f"before its window appeared. Its output:\n{self._output()}")
+                               f"before its window appeared. Its output:\n{self.output()}")
             found = subprocess.run(
                 ["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                 env=self.display.env, capture_output=True, text=True, timeout=5.0)
@@ -266,9 +304,31 @@ class App(_Session):
                 return windows[0]
             time.sleep(0.05)
         raise E2EError(f"no window of {self.binary} appeared within {self.timeout:.0f} s. "
-                       f"Its output:\n{self._output()}")
+                       f"Its output:\n{self.output()}")
 
     # Where things are.
+
+    def client_rect(self):
+        """The window's client area on the screen: left, top, width, height.
+
+        Under a window manager xdotool's getwindowgeometry counts the frame's offset twice;
+        xwininfo's absolute position is the client area's own.
+        """
+        info = {}
+        for line in self.display.run("xwininfo", "-id", self.window).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def frame_rect(self):
+        """The window with the frame that the window manager put round it, if any."""
+        left, top, width, height = self.client_rect()
+        extents = self.display.run("xprop", "-id", self.window, "_NET_FRAME_EXTENTS")
+        if "=" not in extents:
+            return (left, top, width, height)
+        l, r, t, b = (int(n) for n in extents.split("=")[1].split(","))
+        return (left - l, top - t, width + l + r, height + t + b)
 
     def to_screen(self, x, y):
         """A point of the form's client area, in its pixels at 96 dpi, on the screen."""

@@ -62,13 +62,13 @@ debs=("$work"/deb/*.deb)
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "     Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation qt6-translations-l10n; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "the .deb does not depend on $needed"
 done
 # apt resolves the dependencies against the archive without installing anything.
 apt-get install --simulate -q "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log"; fail "the .deb's dependencies cannot be met"; }
-echo "ok   the .deb's dependencies name the libraries, the platform plugin and the fonts"
+echo "ok   the .deb's dependencies name the libraries, the platform plugin, the fonts and Qt's translations"
 
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root" ".deb"

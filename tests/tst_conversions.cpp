@@ -52,6 +52,15 @@ void TestConversions::numericValue_data()
     QTest::newRow("non-ASCII digit") << QString::fromUtf8("٣") << 0.0;
     QTest::newRow("too large for a double")
         << QString(400, u'9') << std::numeric_limits<double>::infinity();
+    QTest::newRow("too large for a double, negative")
+        << QLatin1Char('-') + QString(400, u'9') << -std::numeric_limits<double>::infinity();
+    // The nearest double to so small a fraction is 0.
+    QTest::newRow("too small for a double")
+        << QStringLiteral("0.") + QString(400, u'0') + QLatin1Char('1') << 0.0;
+    QTest::newRow("too small for a double, no integer part")
+        << QStringLiteral("-.") + QString(400, u'0') + QLatin1Char('1') << 0.0;
+    QTest::newRow("too small for a double, leading zeros")
+        << QStringLiteral("000.") + QString(400, u'0') + QLatin1Char('1') << 0.0;
 }
 
 void TestConversions::numericValue()

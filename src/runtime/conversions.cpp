@@ -55,8 +55,17 @@ double numericValue(const QString &text)
 
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        return number.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool negative = number.front() == '-';
+        // Out of range is also what from_chars says of a fraction too small for a double: a
+        // number with no integer part other than zeros lies below 1, and is then worth 0.
+        const std::size_t integerStart = negative ? 1 : 0;
+        const std::size_t integerEnd = number.find('.');
+        const bool belowOne = number.find_first_not_of('0', integerStart) == integerEnd;
+        if (belowOne)
+            return negative ? -0.0 : 0.0;
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
     return value;
 }
 

@@ -8,10 +8,30 @@
 // Any text through the conversions: its numeric value, the nearest 16-bit integer, and back
 // to text. Nothing may crash, and the only error is Overflow, exactly when the rounded value
 // leaves the 16-bit range.
+namespace {
+
+// Whether the number at the start of a text (after blanks and a sign) has an integer part of
+// zeros only, or none: then its value lies below 1 in size, however long its fraction.
+bool integerPartIsZero(const QString &text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
+        ++pos;
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+'))
+        ++pos;
+    while (pos < text.size() && text[pos] == u'0')
+        ++pos;
+    return pos == text.size() || text[pos] < u'1' || text[pos] > u'9';
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const double value = rt::numericValue(text);
+    if (integerPartIsZero(text) && !(std::fabs(value) < 1.0))
+        std::abort();
     qint16 n = 0;
     try {
         n = rt::toInteger(value);

@@ -77,8 +77,20 @@ QFontDatabase::WritingSystem writingSystemOf(const QString &text)
     return QFontDatabase::Latin;
 }
 
+// Whether no digit is wider than Times New Roman's, half an em: the cells were made for those.
+bool digitsNarrow(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > font.pixelSize() / 2.0)
+            return false;
+    }
+    return true;
+}
+
 // A label draws its digit centred on the digit's advance and on the line's height. The ink
-// box is rounded out to whole pixels, and the origin may be rounded either way.
+// box is rounded out to whole pixels, and the origin may be rounded either way. The first
+// column stays clear, so that the digit keeps apart from the one to its left.
 bool digitsFit(const QFont &font, QSize cell, int visible)
 {
     const QFontMetricsF metrics(font);
@@ -146,6 +158,8 @@ QFont FontChoice::digitFont(int points, QSize cell, int visible) const
     if (metricTwin_)
         return font(points, digits);
     const bool merge = !covers(fontAt(pixels, false), digits);
+    if (digitsNarrow(fontAt(pixels, merge)))
+        return fontAt(pixels, merge);
     for (int size = pixels; size > kSmallestDigitPixels; --size) {
         const QFont font = fontAt(size, merge);
         if (digitsFit(font, cell, visible))

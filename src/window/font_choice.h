@@ -17,8 +17,8 @@ public:
     QFont font(int points, const QString &shown) const;
 
     // The same for a cell that shows one digit centred in `cell`, of which only the `visible`
-    // leftmost columns show: shrunk, when the face is wider than the family's own, until every
-    // digit's ink fits inside them with the first column clear, so neighbours never touch.
+    // leftmost columns show: shrunk, when the face's digits are wider than Times New Roman's,
+    // until every digit's ink fits inside them, clear of the first column.
     QFont digitFont(int points, QSize cell, int visible) const;
 
     // Whether the face is the family itself or one with its metrics.

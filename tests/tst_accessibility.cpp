@@ -8,10 +8,10 @@
 
 namespace {
 
-// A value change as an assistive technology is told of it.
+// A change of name as an assistive technology is told of it, with the name it reads then.
 struct Announcement {
     QObject *object;
-    QVariant value;
+    QString name;
 };
 
 std::vector<Announcement> &announcements()
@@ -22,9 +22,9 @@ std::vector<Announcement> &announcements()
 
 void collect(QAccessibleEvent *event)
 {
-    if (event->type() == QAccessible::ValueChanged)
+    if (event->type() == QAccessible::NameChanged)
         announcements().push_back(
-            {event->object(), static_cast<QAccessibleValueChangeEvent *>(event)->value()});
+            {event->object(), event->accessibleInterface()->text(QAccessible::Name)});
 }
 
 // What a screen reader does when it starts: the platform's accessibility becomes active.
@@ -34,9 +34,9 @@ void setScreenReader(bool on)
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(on);
 }
 
-QAccessibleInterface *accessible(QWidget *widget)
+QAccessibleInterface *accessible(QObject *object)
 {
-    QAccessibleInterface *found = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface *found = QAccessible::queryAccessibleInterface(object);
     Q_ASSERT(found);
     return found;
 }
@@ -52,10 +52,23 @@ QString accessibleText(QWidget *widget)
     return text->text(0, text->characterCount());
 }
 
+QString cellName(int i, int digit)
+{
+    return QStringLiteral("Клетка %1: %2").arg(i + 1).arg(digit);
+}
+
+QStringList childNames(QAccessibleInterface *parent)
+{
+    QStringList names;
+    for (int k = 0; k < parent->childCount(); ++k)
+        names << parent->child(k)->object()->objectName();
+    return names;
+}
+
 } // namespace
 
 // The window as a screen reader reads it, and the digit row as a screen reader or a switch
-// sets it: names, roles, values, the cells' press action and their value announcements.
+// sets it: names, roles, the cells' press action and the announcements of their digits.
 class TestAccessibility : public QObject {
     Q_OBJECT
 
@@ -65,18 +78,21 @@ private slots:
 
     void controlsReadAsTheyShow_data();
     void controlsReadAsTheyShow();
-    void cellsAreButtonsNamedByPlace_data();
-    void cellsAreButtonsNamedByPlace();
+    void cellsAreButtonsNamedByPlaceAndDigit_data();
+    void cellsAreButtonsNamedByPlaceAndDigit();
     void hiddenControlsStayHidden_data();
     void hiddenControlsStayHidden();
-    void cellValueIsItsDigit_data();
-    void cellValueIsItsDigit();
+    void cellNameCarriesItsDigit_data();
+    void cellNameCarriesItsDigit();
     void pressesSetTheRowAsClicksDo_data();
     void pressesSetTheRowAsClicksDo();
     void failingPressIsReportedAsAClicksError();
     void changedDigitsAreAnnounced_data();
     void changedDigitsAreAnnounced();
     void outputBoxReadsItsText();
+    void outputBoxTextCanBeSelected_data();
+    void outputBoxTextCanBeSelected();
+    void outputBoxTakesNoWrites();
 };
 
 void TestAccessibility::initTestCase()
@@ -92,27 +108,44 @@ void TestAccessibility::init()
     announcements().clear();
 }
 
+// Each control whether the screen reader was on while the window was built or started later:
+// an interface, once made, is kept, so one made too early would stay the toolkit's.
 void TestAccessibility::controlsReadAsTheyShow_data()
 {
-    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("readerBeforeWindow");
+    QTest::addColumn<QString>("control"); // empty: the window itself
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("title label") << "Label1(0)" << QAccessible::StaticText << "Soravin";
-    QTest::newRow("frame") << "Frame1" << QAccessible::Grouping << "Промяна цифрите чрез On-Click";
-    QTest::newRow("check button") << "Command1(0)" << QAccessible::Button << "Провери";
-    QTest::newRow("clear button") << "Command1(1)" << QAccessible::Button << "Чисти";
-    QTest::newRow("output box") << "Text1(0)" << QAccessible::EditableText << "Резултат";
+    for (const bool before : {true, false}) {
+        const char *when = before ? "reader first" : "reader later";
+        QTest::addRow("window, %s", when)
+            << before << QString() << QAccessible::Window << "https://soravin.example Soravin";
+        QTest::addRow("title label, %s", when)
+            << before << "Label1(0)" << QAccessible::StaticText << "Soravin";
+        QTest::addRow("frame, %s", when)
+            << before << "Frame1" << QAccessible::Grouping << "Промяна цифрите чрез On-Click";
+        QTest::addRow("check button, %s", when)
+            << before << "Command1(0)" << QAccessible::Button << "Провери";
+        QTest::addRow("clear button, %s", when)
+            << before << "Command1(1)" << QAccessible::Button << "Чисти";
+        QTest::addRow("output box, %s", when)
+            << before << "Text1(0)" << QAccessible::EditableText << "Резултат";
+    }
 }
 
 void TestAccessibility::controlsReadAsTheyShow()
 {
+    QFETCH(bool, readerBeforeWindow);
     QFETCH(QString, control);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
 
+    setScreenReader(readerBeforeWindow);
     FormFixture f;
-    QAccessibleInterface *a = accessible(f.widget(qPrintable(control)));
+    setScreenReader(true);
+    QWidget *widget = control.isEmpty() ? f.form.get() : f.widget(qPrintable(control));
+    QAccessibleInterface *a = accessible(widget);
     QCOMPARE(a->role(), role);
     QCOMPARE(a->text(QAccessible::Name), name);
     QVERIFY(!a->state().invisible);
@@ -120,9 +153,11 @@ void TestAccessibility::controlsReadAsTheyShow()
     QCOMPARE(a->actionInterface() && a->actionInterface()->actionNames().contains(
                                          QAccessibleActionInterface::pressAction()),
              role == QAccessible::Button);
+    // Nothing of the window is written through a screen reader.
+    QVERIFY(!a->editableTextInterface());
 }
 
-void TestAccessibility::cellsAreButtonsNamedByPlace_data()
+void TestAccessibility::cellsAreButtonsNamedByPlaceAndDigit_data()
 {
     QTest::addColumn<bool>("readerBeforeWindow");
 
@@ -130,7 +165,7 @@ void TestAccessibility::cellsAreButtonsNamedByPlace_data()
     QTest::newRow("screen reader turned on afterwards") << false;
 }
 
-void TestAccessibility::cellsAreButtonsNamedByPlace()
+void TestAccessibility::cellsAreButtonsNamedByPlaceAndDigit()
 {
     QFETCH(bool, readerBeforeWindow);
 
@@ -141,10 +176,11 @@ void TestAccessibility::cellsAreButtonsNamedByPlace()
     for (int i = 0; i < 11; ++i) {
         QAccessibleInterface *cell = accessible(f.cell(i));
         QCOMPARE(cell->role(), QAccessible::Button);
-        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Клетка %1").arg(i + 1));
-        QVERIFY(cell->actionInterface()->actionNames().contains(
-            QAccessibleActionInterface::pressAction()));
-        QVERIFY(cell->valueInterface());
+        QCOMPARE(cell->text(QAccessible::Name), cellName(i, 0));
+        // A press is all a cell does: no value to set, no steps up or down.
+        QCOMPARE(cell->actionInterface()->actionNames(),
+                 QStringList(QAccessibleActionInterface::pressAction()));
+        QVERIFY(!cell->valueInterface());
         QVERIFY(!cell->state().invisible);
         QCOMPARE(cell->parent()->object(), frame->object());
     }
@@ -164,13 +200,23 @@ void TestAccessibility::hiddenControlsStayHidden()
 
     FormFixture f;
     QWidget *widget = f.widget(qPrintable(control));
-    QVERIFY(accessible(widget)->state().invisible);
-    f.check(); // fills the digit counters
-    QVERIFY(accessible(widget)->state().invisible);
-    QVERIFY(!widget->isVisible());
+    QAccessibleInterface *window = accessible(f.form.get());
+    const QStringList shown = {"Label1(0)", "Frame1", "Command1(0)", "Command1(1)", "Text1(0)"};
+    for (const bool afterCheck : {false, true}) {
+        if (afterCheck)
+            f.check(); // fills the digit counters
+        QStringList children = childNames(window);
+        children.sort();
+        QStringList expected = shown;
+        expected.sort();
+        QCOMPARE(children, expected);
+        QCOMPARE(window->indexOfChild(accessible(widget)), -1);
+        QVERIFY(accessible(widget)->state().invisible);
+        QVERIFY(!widget->isVisible());
+    }
 }
 
-void TestAccessibility::cellValueIsItsDigit_data()
+void TestAccessibility::cellNameCarriesItsDigit_data()
 {
     QTest::addColumn<int>("clicks");
     QTest::addColumn<int>("digit");
@@ -181,21 +227,14 @@ void TestAccessibility::cellValueIsItsDigit_data()
     QTest::newRow("ten clicks wrap to 0") << 10 << 0;
 }
 
-void TestAccessibility::cellValueIsItsDigit()
+void TestAccessibility::cellNameCarriesItsDigit()
 {
     QFETCH(int, clicks);
     QFETCH(int, digit);
 
     FormFixture f;
     f.clickCell(6, clicks);
-    QAccessibleInterface *cell = accessible(f.cell(6));
-    QCOMPARE(cell->valueInterface()->currentValue().toInt(), digit);
-    QCOMPARE(cell->text(QAccessible::Value), QString::number(digit));
-    QCOMPARE(cell->valueInterface()->minimumValue().toInt(), 0);
-    QCOMPARE(cell->valueInterface()->maximumValue().toInt(), 9);
-    QCOMPARE(cell->valueInterface()->minimumStepSize().toInt(), 1);
-    // The digit changes only by pressing.
-    cell->valueInterface()->setCurrentValue(5);
+    QCOMPARE(accessible(f.cell(6))->text(QAccessible::Name), cellName(6, digit));
     QCOMPARE(f.captions()[6], QChar(u'0' + digit));
 }
 
@@ -249,7 +288,7 @@ void TestAccessibility::failingPressIsReportedAsAClicksError()
     QCOMPARE(f.reports[0].code(), rt::RuntimeError::OperationFailed);
     QVERIFY(f.reports[0].message().contains(QLatin1String("Label2(2)")));
     QCOMPARE(f.captions()[2], u'1');
-    QCOMPARE(accessible(f.cell(2))->valueInterface()->currentValue().toInt(), 1);
+    QCOMPARE(accessible(f.cell(2))->text(QAccessible::Name), cellName(2, 1));
     QVERIFY(announcements().empty());
 }
 
@@ -258,7 +297,7 @@ void TestAccessibility::changedDigitsAreAnnounced_data()
     QTest::addColumn<QString>("row");    // entered first, by clicks
     QTest::addColumn<QString>("action"); // "click 3", "press 3", "clear", "check"
     QTest::addColumn<QList<int>>("cells");
-    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QList<int>>("digits");
 
     QTest::newRow("a click announces the new digit") << "00000000000"
                                                      << "click 3" << QList<int>{3} << QList<int>{1};
@@ -282,7 +321,7 @@ void TestAccessibility::changedDigitsAreAnnounced()
     QFETCH(QString, row);
     QFETCH(QString, action);
     QFETCH(QList<int>, cells);
-    QFETCH(QList<int>, values);
+    QFETCH(QList<int>, digits);
 
     FormFixture f;
     f.enterRow(row);
@@ -299,8 +338,7 @@ void TestAccessibility::changedDigitsAreAnnounced()
     QCOMPARE(int(announcements().size()), cells.size());
     for (int k = 0; k < cells.size(); ++k) {
         QCOMPARE(announcements()[k].object, f.cell(cells[k]));
-        QCOMPARE(announcements()[k].value.toInt(), values[k]);
-        QCOMPARE(accessible(f.cell(cells[k]))->valueInterface()->currentValue().toInt(), values[k]);
+        QCOMPARE(announcements()[k].name, cellName(cells[k], digits[k]));
     }
 }
 
@@ -309,7 +347,9 @@ void TestAccessibility::outputBoxReadsItsText()
     FormFixture f;
     QWidget *box = f.widget("Text1(0)");
     QVERIFY(accessible(box)->state().readOnly);
+    QVERIFY(accessible(box)->state().multiLine);
     QCOMPARE(accessibleText(box), withLf(f.report()));
+    QCOMPARE(accessible(box)->textInterface()->characterCount(), int(withLf(f.report()).size()));
 
     f.enterRow(QStringLiteral("00777123456"));
     f.check();
@@ -318,6 +358,72 @@ void TestAccessibility::outputBoxReadsItsText()
 
     f.clear();
     QCOMPARE(accessibleText(box), QString());
+}
+
+void TestAccessibility::outputBoxTextCanBeSelected_data()
+{
+    QTest::addColumn<QString>("piece"); // of the task statement, selected
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<bool>("pastTheEnd"); // the selection is asked to end far beyond the text
+
+    QTest::newRow("first word") << "Най-разпространената" << false << false;
+    QTest::newRow("backwards, as a shift-click makes it")
+        << "Най-разпространената" << true << false;
+    QTest::newRow("across a line break") << "предмет.\nДа се" << false << false;
+    QTest::newRow("past the end stops at the end") << "цифри.\n" << false << true;
+}
+
+void TestAccessibility::outputBoxTextCanBeSelected()
+{
+    QFETCH(QString, piece);
+    QFETCH(bool, backwards);
+    QFETCH(bool, pastTheEnd);
+
+    FormFixture f;
+    QAccessibleTextInterface *text = accessible(f.outputBox())->textInterface();
+    QVERIFY(accessible(f.outputBox())->state().selectableText);
+    const int start = int(withLf(f.report()).indexOf(piece));
+    QVERIFY(start >= 0);
+    const int end = pastTheEnd ? 100000 : start + int(piece.size());
+    if (backwards)
+        text->setSelection(0, end, start);
+    else
+        text->setSelection(0, start, end);
+    QCOMPARE(text->selectionCount(), 1);
+    int from = -1;
+    int to = -1;
+    text->selection(0, &from, &to);
+    QCOMPARE(text->text(from, to), piece);
+    // What the box shows selected, as copying takes it.
+    QCOMPARE(f.outputBox()->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+             piece);
+    // The caret is where the selection was asked to end, within the text.
+    QCOMPARE(text->cursorPosition(), backwards ? start : qMin(end, text->characterCount()));
+
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+    QVERIFY(!f.outputBox()->textCursor().hasSelection());
+}
+
+// Only the check writes the report: a screen reader finds nothing there to write with, also
+// after the box has once taken typing.
+void TestAccessibility::outputBoxTakesNoWrites()
+{
+    FormFixture f;
+    QPlainTextEdit *box = f.outputBox();
+    QAccessibleInterface *a = accessible(box);
+    QVERIFY(!a->editableTextInterface());
+    QVERIFY(!a->state().editable);
+
+    box->setReadOnly(false);
+    QVERIFY(a->editableTextInterface());
+    QVERIFY(a->state().editable);
+    a->editableTextInterface()->insertText(0, QStringLiteral("x"));
+    QVERIFY(box->toPlainText().startsWith(QStringLiteral("xНай-")));
+
+    box->setReadOnly(true);
+    QVERIFY(!a->editableTextInterface());
+    QVERIFY(a->state().readOnly);
 }
 
 QTEST_MAIN(TestAccessibility)

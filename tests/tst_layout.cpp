@@ -53,7 +53,7 @@ void TestLayout::control_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("title label") << "Label1(0)"
-                                 << "ClickLabel"
+                                 << "QLabel"
                                  << "Soravin" << QRect(88, 0, 305, 25) << true << kLightOrange << 16
                                  << "Soravin";
     QTest::newRow("frame") << "Frame1"

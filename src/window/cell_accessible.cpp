@@ -8,8 +8,8 @@ QAccessibleInterface *CellAccessible::create(const QString &className, QObject *
 {
     if (className != QLatin1String(ClickLabel::staticMetaObject.className()))
         return nullptr;
-    auto *label = qobject_cast<ClickLabel *>(object);
-    return label && label->isPressable() ? new CellAccessible(label) : nullptr;
+    auto *cell = qobject_cast<ClickLabel *>(object);
+    return cell ? new CellAccessible(cell) : nullptr;
 }
 
 ClickLabel *CellAccessible::cell() const
@@ -19,32 +19,19 @@ ClickLabel *CellAccessible::cell() const
 
 QString CellAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Value)
-        return cell()->text();
-    return QAccessibleWidget::text(t);
-}
-
-void *CellAccessible::interface_cast(QAccessible::InterfaceType t)
-{
-    if (t == QAccessible::ValueInterface)
-        return static_cast<QAccessibleValueInterface *>(this);
-    return QAccessibleWidget::interface_cast(t);
+    if (t != QAccessible::Name)
+        return QAccessibleWidget::text(t);
+    const QString place = cell()->accessibleName();
+    return place.isEmpty() ? cell()->text() : place + QStringLiteral(": ") + cell()->text();
 }
 
 QStringList CellAccessible::actionNames() const
 {
-    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    return {pressAction()};
 }
 
 void CellAccessible::doAction(const QString &actionName)
 {
     if (actionName == pressAction())
         cell()->click();
-    else
-        QAccessibleWidget::doAction(actionName);
-}
-
-QVariant CellAccessible::currentValue() const
-{
-    return cell()->text().toInt();
 }

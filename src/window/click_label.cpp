@@ -1,7 +1,6 @@
 #include "click_label.h"
 
 #include <QAccessible>
-#include <QMetaMethod>
 #include <QMouseEvent>
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
@@ -33,11 +32,6 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-bool ClickLabel::isPressable() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&ClickLabel::clicked));
-}
-
 void ClickLabel::setCaption(const QString &caption)
 {
     if (caption == text())
@@ -46,9 +40,6 @@ void ClickLabel::setCaption(const QString &caption)
     // A label with an accessible name of its own announces no change of its text by itself.
     if (!QAccessible::isActive())
         return;
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(this);
-    if (QAccessibleValueInterface *value = accessible ? accessible->valueInterface() : nullptr) {
-        QAccessibleValueChangeEvent event(accessible, value->currentValue());
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }

@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// A label that reports a click: the left button pressed and released over it. The second
-// press of a double click counts as a press too, so a fast double click is two clicks.
+// A digit cell: a label that reports a click, the left button pressed and released over it.
+// The second press of a double click counts as a press too, so a fast double click is two
+// clicks.
 class ClickLabel : public QLabel {
     Q_OBJECT
 
@@ -12,10 +13,8 @@ public:
 
     // Does what a click does: a screen reader's or a switch's press.
     void click() { emit clicked(); }
-    // Whether its clicks are handled; only then is it something to press.
-    bool isPressable() const;
-    // Shows a new caption and announces it to assistive technologies as the label's new
-    // value. Showing the same caption again announces nothing.
+    // Shows a new caption and announces it to assistive technologies as part of the cell's
+    // name. Showing the same caption again announces nothing.
     void setCaption(const QString &caption);
 
 signals:

@@ -120,7 +120,9 @@ QWidget *makeControl(const layout::ControlRow &row, QWidget *parent, QStyle *cla
     const QString text = QString::fromUtf8(row.text);
     switch (row.cls) {
     case layout::ControlClass::Label: {
-        auto *label = new ClickLabel(text, parent);
+        // The digit cells are the form's only labels that take clicks; the others are text.
+        QLabel *label = qstrcmp(row.name, "Label2") == 0 ? new ClickLabel(text, parent)
+                                                         : new QLabel(text, parent);
         label->setAlignment(row.alignment);
         paintBackground(label, QPalette::Window, row.backColour);
         return label;

@@ -4,9 +4,11 @@
 #include "cell_accessible.h"
 #include "click_label.h"
 #include "error_dialog.h"
+#include "form_accessible.h"
 #include "form_builder.h"
 #include "layout.h"
 #include "runtime/conversions.h"
+#include "text_box_accessible.h"
 #include "window_placement.h"
 
 #include <QAccessible>
@@ -47,9 +49,12 @@ MainForm::MainForm(QWidget *parent)
       Text1(runtime_, QStringLiteral("Text1"), kTextBoxes),
       List1(runtime_, QStringLiteral("List1"), 1), checks_(Label2, Text1, List1)
 {
+    // Before anything of the window is announced: an interface, once made, stays.
+    QAccessible::installFactory(&FormAccessible::create);
+    QAccessible::installFactory(&CellAccessible::create);
+    QAccessible::installFactory(&TextBoxAccessible::create);
     setWindowTitle(QStringLiteral(SORAVIN_PUBLISHER_URL " " SORAVIN_NAME));
     setWindowIcon(programIcon());
-    QAccessible::installFactory(&CellAccessible::create);
     const FormBuilder form(this, layout::kForm, layout::controls());
 
     for (int i = 0; i < kDigitCells; ++i) {
@@ -59,8 +64,6 @@ MainForm::MainForm(QWidget *parent)
                               QString::fromUtf8(built.row->text));
         connect(cell, &ClickLabel::clicked, this,
                 [this, i] { runtime_.dispatch([&] { Label2_Click(qint16(i)); }); });
-        // Named only now that its clicks are handled: naming it makes its accessible
-        // interface, and only a label whose clicks are handled gets a button's.
         cell->setAccessibleName(QStringLiteral("Клетка %1").arg(i + 1));
     }
     form.control("Text1", 0).widget->setAccessibleName(QStringLiteral("Резултат"));

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,8 +44,12 @@ QFont request(const QString &family, int pixels, bool merge)
 // Whether the face itself, without borrowing, has every printable character of the text.
 bool covers(const QFont &face, const QString &text)
 {
+    // Each character once: a look-up in the face costs more than sorting.
+    QList<uint> chars = text.toUcs4();
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     const QFontMetrics metrics(face);
-    for (const char32_t ch : text.toUcs4()) {
+    for (const uint ch : std::as_const(chars)) {
         if (QChar::isPrint(ch) && !metrics.inFontUcs4(ch))
             return false;
     }

@@ -74,14 +74,19 @@ public:
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)
             choices_.emplace(it.key(), FontChoice(it.key(), it.value()));
 
-        // One size for every digit cell: the narrowest part of one that shows.
+        // One font for every digit cell, fitted to the narrowest part of one that shows.
+        QSize cell;
+        int visible = 0;
         for (const layout::ControlRow &row : rows) {
             if (!isDigitCell(row))
                 continue;
-            cell_ = QSize(row.width, row.height) / layout::kTwipsPerPixel;
-            const int visible = visibleWidth(row, rows) / layout::kTwipsPerPixel;
-            cellVisible_ = cellVisible_ ? std::min(cellVisible_, visible) : visible;
+            cell = QSize(row.width, row.height) / layout::kTwipsPerPixel;
+            const int shows = visibleWidth(row, rows) / layout::kTwipsPerPixel;
+            visible = visible ? std::min(visible, shows) : shows;
         }
+        if (visible)
+            digitFont_ =
+                choice(layout::kDigitFont).digitFont(layout::kDigitFont.points, cell, visible);
     }
 
     // The font of the form, which its controls take unless they need one of their own.
@@ -90,7 +95,7 @@ public:
     QFont forControl(const layout::ControlRow &row) const
     {
         if (isDigitCell(row))
-            return choice(*row.font).digitFont(row.font->points, cell_, cellVisible_);
+            return digitFont_;
         return choice(*row.font).font(row.font->points, shownBy(row));
     }
 
@@ -101,8 +106,7 @@ private:
     }
 
     std::map<QString, FontChoice> choices_;
-    QSize cell_;
-    int cellVisible_ = 0;
+    QFont digitFont_;
 };
 
 void paintBackground(QWidget *widget, QPalette::ColorRole role, quint32 bgr)

@@ -59,6 +59,8 @@ void TestConversions::numericValue_data()
         << QStringLiteral("0.") + QString(400, u'0') + QLatin1Char('1') << 0.0;
     QTest::newRow("too small for a double, no integer part")
         << QStringLiteral("-.") + QString(400, u'0') + QLatin1Char('1') << 0.0;
+    QTest::newRow("fraction of nines rounds to 1")
+        << QStringLiteral(".") + QString(200, u'9') << 1.0;
     QTest::newRow("too small for a double, leading zeros")
         << QStringLiteral("000.") + QString(400, u'0') + QLatin1Char('1') << 0.0;
 }

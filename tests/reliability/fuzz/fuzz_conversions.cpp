@@ -11,7 +11,8 @@
 namespace {
 
 // Whether the number at the start of a text (after blanks and a sign) has an integer part of
-// zeros only, or none: then its value lies below 1 in size, however long its fraction.
+// zeros only, or none: then its value is at most 1 in size, however long its fraction (a
+// fraction of many nines rounds to 1).
 bool integerPartIsZero(const QString &text)
 {
     qsizetype pos = 0;
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const double value = rt::numericValue(text);
-    if (integerPartIsZero(text) && !(std::fabs(value) < 1.0))
+    if (integerPartIsZero(text) && !(std::fabs(value) <= 1.0))
         std::abort();
     qint16 n = 0;
     try {

@@ -93,6 +93,22 @@ bool digitsNarrow(const QFont &font)
     return true;
 }
 
+// The size at which the widest digit's ink, measured at the font's size and scaled, reaches
+// either edge of the columns that show, the first of them kept clear.
+int largestFitting(const QFont &font, QSize cell, int visible)
+{
+    const QFontMetricsF metrics(font);
+    const qreal room = std::min(cell.width() / 2.0 - 1, visible - cell.width() / 2.0);
+    qreal reach = 0; // per pixel of size: how far the ink reaches from the centre
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QChar ch = QLatin1Char(digit);
+        const QRectF ink = metrics.boundingRect(ch);
+        const qreal centre = metrics.horizontalAdvance(ch) / 2;
+        reach = std::max({reach, centre - ink.left(), ink.right() - centre});
+    }
+    return reach > 0 ? int(room / reach * font.pixelSize()) : font.pixelSize();
+}
+
 // A label draws its digit centred on the digit's advance and on the line's height. The ink
 // box is rounded out to whole pixels, and the origin may be rounded either way. The first
 // column stays clear, so that the digit keeps apart from the one to its left.
@@ -163,9 +179,13 @@ QFont FontChoice::digitFont(int points, QSize cell, int visible) const
     if (metricTwin_)
         return font(points, digits);
     const bool merge = !covers(fontAt(pixels, false), digits);
-    if (digitsNarrow(fontAt(pixels, merge)))
-        return fontAt(pixels, merge);
-    for (int size = pixels; size > kSmallestDigitPixels; --size) {
+    const QFont full = fontAt(pixels, merge);
+    if (digitsNarrow(full))
+        return full;
+    // Each size costs a face of its own, so the search starts a little above where the ink,
+    // which grows with the size, would just fit, and steps down through the rounding.
+    for (int size = std::min(pixels - 1, largestFitting(full, cell, visible) + 2);
+         size > kSmallestDigitPixels; --size) {
         const QFont font = fontAt(size, merge);
         if (digitsFit(font, cell, visible))
             return font;

@@ -10,12 +10,12 @@ case "$mode" in
 run)
     # The program alone: the tests' own packages are not needed.
     lists=(scripts/packages/build.txt)
-    configure=(-DBUILD_TESTING=OFF)
+    preset=run
     targets=(--target soravin)
     ;;
 test)
     lists=(scripts/packages/*.txt)
-    configure=(-DBUILD_TESTING=ON)
+    preset=dev
     targets=()
     ;;
 *)
@@ -26,19 +26,27 @@ esac
 
 bash scripts/install-packages.sh "${lists[@]}"
 
+# The presets (CMakePresets.json) say how each build is made; SORAVIN_BUILD_DIR puts the main
+# build elsewhere than build/.
 build=${SORAVIN_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
+cmake --preset "$preset" -B "$build"
 cmake --build "$build" "${targets[@]}"
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 case "$mode" in
 run) exec "$build/src/soravin" ;;
 test)
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-    # Further stages (other builds of the same tests), each a script given the build folder.
-    for stage in scripts/test.d/*.sh; do
-        [ -e "$stage" ] || continue
-        echo "== ${stage##*/}"
-        bash "$stage" "$build"
-    done
+    # The whole suite: in-process, end-to-end, reliability, packaging, benchmark smoke runs.
+    ctest --test-dir "$build" --output-on-failure
+    echo "== the suite again, under the sanitizers (build-asan/)"
+    cmake --workflow --preset asan
+    # A report that did not end its test (in a child process, say) still fails the run.
+    log=build-asan/sanitizers.log
+    if grep -nE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined|Leak)' "$log"; then
+        echo "sanitizer reports in $log" >&2
+        exit 1
+    fi
+    echo "== the fuzzers, ${SORAVIN_FUZZ_SECONDS:-45} s each (build-fuzz/)"
+    cmake --workflow --preset fuzz
     ;;
 esac

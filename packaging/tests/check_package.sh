@@ -3,7 +3,7 @@
 # where, builds the .deb and checks its dependencies and contents, unpacks it into another
 # scratch root and starts the program from there, through its desktop entry, under Xvfb.
 # Nothing is installed into the running system.
-#   40-packaging.sh BUILD-FOLDER
+#   check_package.sh BUILD-FOLDER
 set -euo pipefail
 build=$(realpath "$1")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)

@@ -114,7 +114,7 @@ void TestVersionBlock::initTestCase()
     while (at + 8 <= res.size()) {
         const quint32 dataSize = u32(res, at);
         const quint32 headerSize = u32(res, at + 4);
-        QVERIFY(headerSize >= 16 && at + headerSize + dataSize <= quint64(res.size()));
+        QVERIFY(headerSize >= 16 && quint64(at) + headerSize + dataSize <= quint64(res.size()));
         qsizetype field = at + 8;
         const qsizetype headerEnd = at + headerSize;
         Resource resource;

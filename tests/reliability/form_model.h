@@ -22,7 +22,7 @@ struct FormState {
 struct Faults {
     int failAt = 0;
     int beforeAt = 0;
-    std::function<void(FormState &)> before;
+    std::function<void(FormState &)> before = {};
 };
 
 struct Outcome {

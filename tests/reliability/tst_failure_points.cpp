@@ -160,7 +160,7 @@ void TestFailurePoints::everyOperationFails()
         f.form().runtime().setFailingOperation(0);
 
         FormState expected = start;
-        const Outcome failed = play(expected, event, {n});
+        const Outcome failed = play(expected, event, {.failAt = n});
         QCOMPARE(failed.error, ModelError::OperationFailed);
         QCOMPARE(performed, n);
         QCOMPARE(f.reports().size(), size_t(1));

@@ -4,7 +4,8 @@
 #   check_hardening.sh PROGRAM
 set -euo pipefail
 program=$1
-libc=${SORAVIN_LIBC:-$(ldconfig -p | awk '$1 == "libc.so.6" { print $NF; exit }')}
+# awk reads to the end: leaving early would end ldconfig by SIGPIPE, a failure under pipefail.
+libc=${SORAVIN_LIBC:-$(ldconfig -p | awk '$1 == "libc.so.6" && !found { print $NF; found = 1 }')}
 failures=0
 
 check() { # name, condition result

@@ -81,7 +81,8 @@ exec_line=$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/$app_id.desk
 [ "$exec_line" = "$executable" ] || fail "the desktop entry runs '$exec_line'"
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: the server would otherwise reset when its last client leaves.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do
@@ -97,8 +98,9 @@ pids+=($app)
 title=$window_title
 window=
 for _ in $(seq $((window_timeout * 10))); do
-    kill -0 "$app" 2>/dev/null || { cat "$work/app.log"; fail "the program ended at start-up"; }
-    window=$(xwininfo -root -tree | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')
+    kill -0 "$app" 2>/dev/null ||
+        { cat "$work/app.log" "$work/xvfb.log"; fail "the program ended at start-up"; }
+    window=$(xwininfo -root -tree | awk -v t="\"$title\":" 'index($0, t) && !w { w = $1 } END { print w }')
     [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
     window=
     sleep 0.1

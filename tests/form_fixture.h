@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main_form.h"
+#include "operation_faults.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -93,6 +94,7 @@ struct FormFixture {
     }
 
     std::unique_ptr<MainForm> form = std::make_unique<MainForm>();
+    OperationFaults faults{form->runtime()};
     std::vector<rt::RuntimeError> reports;
 };
 

@@ -281,7 +281,7 @@ void TestAccessibility::failingPressIsReportedAsAClicksError()
     FormFixture f;
     f.clickCell(2);
     // The last operation of a click sets the caption.
-    f.form->runtime().setFailingOperation(f.form->runtime().operationsInLastEvent());
+    f.faults.failAt(f.faults.operationsInLastEvent());
     announcements().clear();
     press(f.cell(2));
     QCOMPARE(f.reports.size(), size_t(1));

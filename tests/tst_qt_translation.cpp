@@ -1,4 +1,5 @@
 #include "main_form.h"
+#include "operation_faults.h"
 #include "qt_translation.h"
 
 #include <QAbstractButton>
@@ -79,7 +80,8 @@ void TestQtTranslation::outputBoxContextMenu()
 void TestQtTranslation::errorMessageBoxButton()
 {
     // The next event's first control operation fails, and the real message box reports it.
-    form_->runtime().setFailingOperation(1);
+    OperationFaults faults(form_->runtime());
+    faults.failAt(1);
     QStringList buttons;
     QString title;
     QTimer::singleShot(0, this, [&] {
@@ -94,7 +96,6 @@ void TestQtTranslation::errorMessageBoxButton()
     auto *cell = form_->findChild<QWidget *>(QStringLiteral("Label2(0)"));
     QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
                       cell->mapTo(form_.get(), cell->rect().center()));
-    form_->runtime().setFailingOperation(0);
 
     QCOMPARE(title, QStringLiteral("Soravin"));
     QCOMPARE(buttons, QStringList(QStringLiteral("Добре")));

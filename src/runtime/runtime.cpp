@@ -24,30 +24,18 @@ void Runtime::flush()
 
 void Runtime::beginEvent()
 {
-    operations_ = 0;
-    inEvent_ = true;
+    if (observer_)
+        observer_->eventStarted();
 }
 
 void Runtime::endEvent(const RuntimeError *error)
 {
-    inEvent_ = false;
+    if (observer_)
+        observer_->eventEnded();
     // The user sees the state the handler left before reading about the error.
     flush();
     if (error)
         reporter_(*error);
-}
-
-void Runtime::seam(const QString &control, int index)
-{
-    const int reached = operations_;
-    if (reached == hookOperation_) {
-        inEvent_ = false;
-        hook_();
-        inEvent_ = true;
-        operations_ = reached;
-    }
-    if (reached == failingOperation_)
-        throw RuntimeError::operationFailed(controlName(control, index));
 }
 
 } // namespace rt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operation_observer.h"
 #include "runtime_error.h"
 
 #include <QString>
@@ -43,41 +44,24 @@ public:
     // Shows every control changed since the last time. Events do this by themselves.
     void flush();
 
-    // Test seam: inside each following event the n-th control operation fails with
-    // RuntimeError::OperationFailed (counting from 1; 0 turns this off).
-    void setFailingOperation(int n) { failingOperation_ = n; }
-    // Test seam: inside each following event, just before the n-th control operation, runs
-    // the callback (0 or an empty callback turns this off). What the callback does to the
-    // controls is neither counted nor failed, so the event's own operations keep their numbers.
-    void setBeforeOperation(int n, std::function<void()> callback)
-    {
-        hookOperation_ = callback ? n : 0;
-        hook_ = std::move(callback);
-    }
-    // How many control operations the last event performed, up to and including a failing one.
-    int operationsInLastEvent() const { return operations_; }
+    // Who watches every control operation, or null for no one; not owned.
+    void setObserver(OperationObserver *observer) { observer_ = observer; }
 
     // Called by the controls at every operation, before it takes effect.
     void operation(const QString &control, int index = -1)
     {
-        ++operations_;
-        if ((operations_ == failingOperation_ || operations_ == hookOperation_) && inEvent_)
-            seam(control, index);
+        if (observer_)
+            observer_->beforeOperation(control, index);
     }
     void changed(Control *control) { pending_.push_back(control); }
 
 private:
     void beginEvent();
     void endEvent(const RuntimeError *error);
-    void seam(const QString &control, int index);
 
     Reporter reporter_;
     std::vector<Control *> pending_;
-    int operations_ = 0;
-    int failingOperation_ = 0;
-    int hookOperation_ = 0;
-    std::function<void()> hook_;
-    bool inEvent_ = false;
+    OperationObserver *observer_ = nullptr;
 };
 
 } // namespace rt

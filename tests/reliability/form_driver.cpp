@@ -18,7 +18,9 @@ QString withCrLf(QString text)
 
 } // namespace
 
-FormDriver::FormDriver() : form_(std::make_unique<MainForm>())
+FormDriver::FormDriver()
+    : form_(std::make_unique<MainForm>()),
+      faults_(std::make_unique<OperationFaults>(form_->runtime()))
 {
     form_->runtime().setReporter(
         [this](const rt::RuntimeError &error) { reports_.push_back(error); });

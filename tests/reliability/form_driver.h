@@ -2,6 +2,7 @@
 
 #include "form_model.h"
 #include "main_form.h"
+#include "operation_faults.h"
 
 #include <QPoint>
 #include <QRect>
@@ -23,6 +24,8 @@ public:
     ~FormDriver();
 
     MainForm &form() const { return *form_; }
+    // Counts, fails and interleaves the form's control operations.
+    OperationFaults &faults() const { return *faults_; }
     std::vector<rt::RuntimeError> &reports() { return reports_; }
 
     // A left click at a point of the form's client area.
@@ -48,6 +51,7 @@ public:
 
 private:
     std::unique_ptr<MainForm> form_;
+    std::unique_ptr<OperationFaults> faults_;
     std::vector<rt::RuntimeError> reports_;
     std::vector<QLabel *> cells_;
     QPlainTextEdit *outputBox_ = nullptr;

@@ -140,7 +140,7 @@ void TestFailurePoints::everyOperationFails()
     const Outcome plain = play(whole, event);
     QVERIFY(!plain.error);
     deliver(f, event);
-    QCOMPARE(f.form().runtime().operationsInLastEvent(), plain.operations);
+    QCOMPARE(f.faults().operationsInLastEvent(), plain.operations);
     QVERIFY(f.reports().empty());
     compareWindow(f, whole);
     qInfo("%d failure points", plain.operations);
@@ -154,10 +154,10 @@ void TestFailurePoints::everyOperationFails()
         f.setState(start);
         f.reports().clear();
 
-        f.form().runtime().setFailingOperation(n);
+        f.faults().failAt(n);
         deliver(f, event);
-        const int performed = f.form().runtime().operationsInLastEvent();
-        f.form().runtime().setFailingOperation(0);
+        const int performed = f.faults().operationsInLastEvent();
+        f.faults().failAt(0);
 
         FormState expected = start;
         const Outcome failed = play(expected, event, {.failAt = n});
@@ -277,7 +277,7 @@ void TestFailurePoints::valuesBeyondSixteenBits()
         faults.before = [&](FormState &state) {
             (intoCounter ? state.counters : state.captions)[which] = value;
         };
-        f.form().runtime().setBeforeOperation(faults.beforeAt, [&] {
+        f.faults().runBefore(faults.beforeAt, [&] {
             if (intoCounter)
                 f.form().digitCounters().member(0).setList(qint16(which), value);
             else
@@ -288,8 +288,8 @@ void TestFailurePoints::valuesBeyondSixteenBits()
     FormState expected = start;
     const Outcome outcome = play(expected, event, faults);
     deliver(f, event);
-    const int performed = f.form().runtime().operationsInLastEvent();
-    f.form().runtime().setBeforeOperation(0, {});
+    const int performed = f.faults().operationsInLastEvent();
+    f.faults().runBefore(0, {});
 
     QCOMPARE(outcome.error ? int(*outcome.error) : 0, error);
     QCOMPARE(performed, outcome.operations);

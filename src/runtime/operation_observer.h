@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+
+// Watches one form's control operations: it is told when each event starts and ends and, in
+// between, of every control operation just before it takes effect, and may fail that
+// operation by throwing a RuntimeError. Tests use it to count, fail and interleave
+// operations; the program installs none.
+class OperationObserver {
+public:
+    virtual ~OperationObserver() = default;
+
+    virtual void eventStarted() {}
+    // The control as error texts name it: "Label2" and 3, or "Frame1" and -1.
+    virtual void beforeOperation(const QString &control, int index) = 0;
+    virtual void eventEnded() {}
+};
+
+} // namespace rt

@@ -1,7 +1,8 @@
 // In-process click benchmarks on the real form and its real widgets: a click on "Провери"
-// until the output box is repainted, a click on a digit cell until the cell is repainted,
-// each against a bare widget that is given the same final text once and repainted; then a
-// long run of clicks, comparing its last tenth with its first and the memory it grew by.
+// until the output box is repainted, against a bare text box given the same report once; a
+// click on a digit cell until the cell is repainted, against a bare label that takes the same
+// press and release and sets its next digit itself; then a long run of clicks, comparing its
+// last tenth with its first and the memory it grew by.
 //
 //   bench_clicks [--rounds N] [--clicks N] [--long N] [--smoke]
 //   bench_clicks --only check|bare-check|cell|bare-cell [--clicks N]
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -124,6 +126,39 @@ Comparison compare(int rounds, int clicks, Ours ours, Bare bare)
     return {median(ratios), oursTotal / rounds, bareTotal / rounds};
 }
 
+// The digit cell's baseline: a bare label that, on a left press and release over it, shows
+// the next digit. A second press within the double-click time arrives as a double click.
+class BareCell : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void advance()
+    {
+        digit_ = (digit_ + 1) % 10;
+        setText(QString::number(digit_));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        pressed_ = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (pressed_ && event->button() == Qt::LeftButton &&
+            rect().contains(event->position().toPoint()))
+            advance();
+        pressed_ = false;
+    }
+
+private:
+    int digit_ = 0;
+    bool pressed_ = false;
+};
+
 // A bare top-level window of the form's size, for a baseline widget at the same place.
 std::unique_ptr<QWidget> bareWindow(const QWidget &form)
 {
@@ -230,10 +265,14 @@ int main(int argc, char *argv[])
             fail("the report changed");
     }
 
-    // A digit cell against a bare label like it, given the cell's next digit.
+    // A digit cell against a bare label like it, clicked the same way.
     auto *cell = static_cast<QLabel *>(cells[10]);
+    if (cell->text() != u"5")
+        fail("the cell does not show its digit");
     auto cellWindow = bareWindow(form);
-    auto *bareLabel = new QLabel(cell->text(), cellWindow.get());
+    auto *bareLabel = new BareCell(QStringLiteral("0"), cellWindow.get());
+    for (int k = 0; k < row[10]; ++k)
+        bareLabel->advance();
     bareLabel->setGeometry(QRect(cell->mapTo(&form, QPoint(0, 0)), cell->size()));
     bareLabel->setFont(cell->font());
     bareLabel->setAlignment(cell->alignment());
@@ -245,31 +284,35 @@ int main(int argc, char *argv[])
 
     const PaintCounter cellPaints(cell);
     const PaintCounter bareLabelPaints(bareLabel);
-    int bareDigit = cell->text().toInt();
     auto clickOnCell = [&] {
         const int before = cellPaints.count();
         click(cell);
         untilPainted(cellPaints, before);
     };
+    auto clickOnBareCell = [&] {
+        const int before = bareLabelPaints.count();
+        click(bareLabel);
+        untilPainted(bareLabelPaints, before);
+    };
+    // The bare label's next digit set directly, for the row that leaves out the mouse.
     auto setBareDigit = [&] {
         const int before = bareLabelPaints.count();
-        bareDigit = (bareDigit + 1) % 10;
-        bareLabel->setText(QString::number(bareDigit));
+        bareLabel->advance();
         untilPainted(bareLabelPaints, before);
     };
     if (only == u"cell" || only == u"bare-cell") {
         for (int i = 0; i < clicks; ++i)
-            only == u"cell" ? clickOnCell() : setBareDigit();
+            only == u"cell" ? clickOnCell() : clickOnBareCell();
         return 0;
     }
     if (!only.isEmpty())
         fail("unknown step");
-    const Comparison cellFigure = compare(rounds, clicks, clickOnCell, setBareDigit);
+    const Comparison cellFigure = compare(rounds, clicks, clickOnCell, clickOnBareCell);
     if (cell->text() != bareLabel->text())
         fail("the cell and the bare label disagree");
 
     // The same without the window system's delivery of the press and release: what the
-    // program itself adds from the label's click signal on.
+    // program itself adds from the label's click signal on, against the bare label's setText.
     auto *clickCell = static_cast<ClickLabel *>(cell);
     auto emitCellClick = [&] {
         const int before = cellPaints.count();

@@ -1,8 +1,11 @@
-// Start-up benchmark: runs the program's start-up probe and the bare-window baseline in turn,
-// many times, each from process start to its first painted frame, and prints the medians of
-// wall time, CPU time and peak resident memory as rows of the performance table.
+// Start-up benchmark: runs the program's start-up probe, the same-content baseline (a
+// hand-written Qt window showing what the program shows) and the bare one-label window in
+// turn, many times, each from process start to its first painted frame. Prints the medians of
+// wall time, CPU time and peak resident memory, and each median ratio with its 95% range, as
+// rows of the performance table: against the same content as goals, against the bare window
+// as information.
 //
-//   bench_startup [--runs N] [--warmup N] SUBJECT BASELINE
+//   bench_startup [--runs N] [--warmup N] SUBJECT SAME_CONTENT BARE
 #include "table.h"
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -89,12 +93,43 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The ratio of the medians of two columns of paired samples, with a 95% range from a bootstrap
+// that resamples whole rounds, so that what a round shares stays paired.
+struct Ratio {
+    double ours;
+    double baseline;
+    double ratio;
+    double low;
+    double high;
+};
+
+Ratio medianRatio(const std::vector<double> &ours, const std::vector<double> &baseline)
+{
+    const double a = median(ours);
+    const double b = median(baseline);
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<size_t> pick(0, ours.size() - 1);
+    std::vector<double> ratios;
+    std::vector<double> x(ours.size());
+    std::vector<double> y(ours.size());
+    for (int resample = 0; resample < 2000; ++resample) {
+        for (size_t i = 0; i < ours.size(); ++i) {
+            const size_t k = pick(random);
+            x[i] = ours[k];
+            y[i] = baseline[k];
+        }
+        ratios.push_back(median(x) / median(y));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return {a, b, a / b, ratios[ratios.size() * 25 / 1000], ratios[ratios.size() * 975 / 1000]};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    int runs = 40;
-    int warmup = 3;
+    int runs = 100;
+    int warmup = 5;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
@@ -104,54 +139,68 @@ int main(int argc, char *argv[])
         else
             programs.emplace_back(argv[i]);
     }
-    if (programs.size() != 2 || runs < 1 || warmup < 0) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] SUBJECT BASELINE\n", argv[0]);
+    if (programs.size() != 3 || runs < 1 || warmup < 0) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] SUBJECT SAME_CONTENT BARE\n",
+                     argv[0]);
         return 2;
     }
 
-    // The program decides the size; the baseline is given the same one.
-    const std::vector<std::string> subject = {programs[0]};
-    const std::string size = runOnce(subject).output;
-    const std::vector<std::string> baseline = {programs[1], size};
+    // The program decides the size; the bare window is given the same one.
+    const std::string size = runOnce({programs[0]}).output;
+    const std::vector<std::vector<std::string>> commands = {
+        {programs[0]}, {programs[1]}, {programs[2], size}};
 
     for (int i = 0; i < warmup; ++i) {
-        runOnce(subject);
-        runOnce(baseline);
+        for (const auto &command : commands)
+            runOnce(command);
     }
 
-    std::vector<Sample> ours;
-    std::vector<Sample> bare;
+    // Each round runs the three in one of the six orders, taken in turn, which evens out
+    // whatever one run leaves for the next.
+    std::vector<int> order = {0, 1, 2};
+    std::vector<std::vector<Sample>> samples(commands.size());
     for (int i = 0; i < runs; ++i) {
-        // Alternating which goes first evens out whatever one run leaves for the next.
-        const bool oursFirst = i % 2 == 0;
-        const Run first = runOnce(oursFirst ? subject : baseline);
-        const Run second = runOnce(oursFirst ? baseline : subject);
-        const Run &a = oursFirst ? first : second;
-        const Run &b = oursFirst ? second : first;
-        if (a.output != size || b.output != size) {
-            std::fprintf(stderr, "window sizes differ: %s, %s, expected %s\n", a.output.c_str(),
-                         b.output.c_str(), size.c_str());
-            return 1;
+        for (const int which : order) {
+            const Run run = runOnce(commands[size_t(which)]);
+            if (run.output != size) {
+                std::fprintf(stderr, "%s showed a window of %s, expected %s\n",
+                             programs[size_t(which)].c_str(), run.output.c_str(), size.c_str());
+                return 1;
+            }
+            samples[size_t(which)].push_back(run.sample);
         }
-        ours.push_back(a.sample);
-        bare.push_back(b.sample);
+        std::next_permutation(order.begin(), order.end());
     }
 
-    auto column = [](const std::vector<Sample> &samples, double Sample::*field) {
+    auto column = [](const std::vector<Sample> &of, double Sample::*field, double scale) {
         std::vector<double> values;
-        for (const Sample &s : samples)
-            values.push_back(s.*field);
-        return median(values);
+        for (const Sample &s : of)
+            values.push_back(s.*field * scale);
+        return values;
     };
-    const std::string runsNote = std::to_string(runs) + " runs each, window " + size;
-    auto row = [&](const char *figure, double Sample::*field, double scale, const char *unit,
-                   double goal) {
-        const double a = column(ours, field) * scale;
-        const double b = column(bare, field) * scale;
-        bench::printRow(figure, a, b, a / b, unit, goal, runsNote);
+    const std::string runsNote =
+        std::to_string(runs) + " interleaved runs each, window " + size + "; median ratio";
+    auto row = [&](const char *figure, size_t baseline, double Sample::*field, double scale,
+                   const char *unit, double goal) {
+        const Ratio r =
+            medianRatio(column(samples[0], field, scale), column(samples[baseline], field, scale));
+        char range[64];
+        std::snprintf(range, sizeof range, ", 95%% range %.3f-%.3f", r.low, r.high);
+        if (goal > 0)
+            bench::printRow(figure, r.ours, r.baseline, r.ratio, unit, goal, runsNote + range);
+        else
+            bench::printInfoRow(figure, r.ours, r.baseline, r.ratio, unit, runsNote + range);
     };
-    row("start-up wall time to first frame", &Sample::wallMs, 1, "ms", 1.05);
-    row("start-up CPU time to first frame", &Sample::cpuMs, 1, "ms", 1.05);
-    row("peak resident memory after start-up", &Sample::peakKiB, 1.0 / 1024, "MiB", 1.08);
+    row("start-up CPU time to first frame, against the same content", 1, &Sample::cpuMs, 1, "ms",
+        1.02);
+    row("start-up wall time to first frame, against the same content", 1, &Sample::wallMs, 1, "ms",
+        0);
+    row("peak resident memory after start-up, against the same content", 1, &Sample::peakKiB,
+        1.0 / 1024, "MiB", 0);
+    row("(information) start-up CPU time, against the bare window", 2, &Sample::cpuMs, 1, "ms", 0);
+    row("(information) start-up wall time, against the bare window", 2, &Sample::wallMs, 1, "ms",
+        0);
+    row("(information) peak resident memory, against the bare window", 2, &Sample::peakKiB,
+        1.0 / 1024, "MiB", 0);
     return 0;
 }

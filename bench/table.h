@@ -16,4 +16,13 @@ inline void printRow(const char *figure, double ours, double baseline, double ra
     std::fflush(stdout);
 }
 
+// The same for a figure that is information only, with no goal.
+inline void printInfoRow(const char *figure, double ours, double baseline, double ratio,
+                         const char *unit, const std::string &note)
+{
+    std::printf("| %s | %.3g %s | %.3g %s | %.3f | - | - | %s |\n", figure, ours, unit, baseline,
+                unit, ratio, note.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace bench

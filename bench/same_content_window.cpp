@@ -3,9 +3,10 @@
 // program's layers (no runtime, no layout table, no builder, no font choice). Fonts are set
 // the way the program resolves them on a machine with Liberation Serif.
 //
-//   same_content_window [--texts-after-geometry] [--no-hidden-quote-text]
+//   same_content_window [--texts-after-geometry | --texts-after-show] [--no-hidden-quote-text]
 // The options are variants of the start-up that must look the same on screen: the text boxes
-// given their texts once they have their size, and the hidden quote box left without its text.
+// given their texts once their geometry is set, or once the window is shown (a hidden widget
+// gets its resize event only then), and the hidden quote box left without its text.
 #include <QApplication>
 #include <QGroupBox>
 #include <QIcon>
@@ -103,15 +104,19 @@ QIcon windowIcon()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    bool textsAfterGeometry = false;
+    enum class TextsWhen { Created, AfterGeometry, AfterShow } textsWhen = TextsWhen::Created;
     bool quoteText = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--texts-after-geometry")) {
-            textsAfterGeometry = true;
+            textsWhen = TextsWhen::AfterGeometry;
+        } else if (!std::strcmp(argv[i], "--texts-after-show")) {
+            textsWhen = TextsWhen::AfterShow;
         } else if (!std::strcmp(argv[i], "--no-hidden-quote-text")) {
             quoteText = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--texts-after-geometry] [--no-hidden-quote-text]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--texts-after-geometry | --texts-after-show] "
+                         "[--no-hidden-quote-text]\n",
                          argv[0]);
             return 2;
         }
@@ -144,18 +149,18 @@ int main(int argc, char *argv[])
     title->setGeometry(88, 0, 305, 25);
 
     auto *output = textBox(&window);
-    if (!textsAfterGeometry)
-        output->setPlainText(QString::fromUtf8(kTaskStatement));
-    output->setGeometry(16, 176, 465, 177);
-    if (textsAfterGeometry)
-        output->setPlainText(QString::fromUtf8(kTaskStatement));
-
     auto *quote = textBox(&window);
-    if (quoteText && !textsAfterGeometry)
-        quote->setPlainText(QString::fromUtf8(kQuote));
+    auto setTexts = [&](TextsWhen now) {
+        if (textsWhen != now)
+            return;
+        output->setPlainText(QString::fromUtf8(kTaskStatement));
+        if (quoteText)
+            quote->setPlainText(QString::fromUtf8(kQuote));
+    };
+    setTexts(TextsWhen::Created);
+    output->setGeometry(16, 176, 465, 177);
     quote->setGeometry(40, 264, 449, 121);
-    if (quoteText && textsAfterGeometry)
-        quote->setPlainText(QString::fromUtf8(kQuote));
+    setTexts(TextsWhen::AfterGeometry);
     quote->hide();
 
     auto *check = button(QStringLiteral("Провери"), QColor(0x00, 0xFF, 0x00), classic, &window);
@@ -190,5 +195,6 @@ int main(int argc, char *argv[])
     window.move(screen.left() + screen.width() / 2 - window.width() / 2,
                 screen.top() + screen.height() / 2 - window.height() / 2);
     window.show();
+    setTexts(TextsWhen::AfterShow);
     return app.exec();
 }

@@ -17,8 +17,9 @@ SAME_CONTENT = None
 VARIANTS = [
     ("as measured", []),
     ("texts set after the boxes' geometry", ["--texts-after-geometry"]),
+    ("texts set once the window is shown", ["--texts-after-show"]),
     ("hidden quote box without its text", ["--no-hidden-quote-text"]),
-    ("both", ["--texts-after-geometry", "--no-hidden-quote-text"]),
+    ("texts set once shown, quote box without", ["--texts-after-show", "--no-hidden-quote-text"]),
 ]
 
 

@@ -73,16 +73,16 @@ struct FormFixture {
     {
         QString row;
         for (int i = 0; i < 11; ++i)
-            row += form->digitCells().member(i).Caption();
+            row += QString::fromStdU16String(form->digitCells().member(i).Caption());
         return row;
     }
-    QString report() const { return form->textBoxes().member(0).Text(); }
+    QString report() const { return QString::fromStdU16String(form->textBoxes().member(0).Text()); }
     QStringList counters() const
     {
         QStringList rows;
         const rt::ListBox &list = form->digitCounters().member(0);
         for (int k = 0; k < list.ListCount(); ++k)
-            rows << list.List(qint16(k));
+            rows << QString::fromStdU16String(list.List(qint16(k)));
         return rows;
     }
     QStringList shownCounters() const

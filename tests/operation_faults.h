@@ -36,7 +36,7 @@ public:
         inEvent_ = true;
     }
     void eventEnded() override { inEvent_ = false; }
-    void beforeOperation(const QString &control, int index) override
+    void beforeOperation(const rt::Text &control, int index) override
     {
         if (!inEvent_)
             return;

@@ -286,7 +286,7 @@ void TestAccessibility::failingPressIsReportedAsAClicksError()
     press(f.cell(2));
     QCOMPARE(f.reports.size(), size_t(1));
     QCOMPARE(f.reports[0].code(), rt::RuntimeError::OperationFailed);
-    QVERIFY(f.reports[0].message().contains(QLatin1String("Label2(2)")));
+    QVERIFY(QString::fromStdU16String(f.reports[0].message()).contains(QLatin1String("Label2(2)")));
     QCOMPARE(f.captions()[2], u'1');
     QCOMPARE(accessible(f.cell(2))->text(QAccessible::Name), cellName(2, 1));
     QVERIFY(announcements().empty());

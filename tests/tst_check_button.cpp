@@ -142,7 +142,7 @@ void TestCheckButton::failingCheckKeepsWhatItWrote()
 
     FormFixture f;
     f.enterRow("12345678901");
-    f.form->digitCells().member(cell).setCaption(caption);
+    f.form->digitCells().member(cell).setCaption(caption.toStdU16String());
     f.form->runtime().flush();
 
     f.check();
@@ -154,7 +154,7 @@ void TestCheckButton::failingCheckKeepsWhatItWrote()
     QCOMPARE(f.cell(cell)->text(), caption);
 
     // The program goes on: with the caption made a digit again, the next check is whole.
-    f.form->digitCells().member(cell).setCaption(QStringLiteral("0"));
+    f.form->digitCells().member(cell).setCaption(u"0");
     f.check();
     QCOMPARE(f.reports.size(), size_t(1));
     QVERIFY(f.report().endsWith(crlfLines({kPlateau, kNoPair})));

@@ -1,5 +1,6 @@
 #include "runtime/conversions.h"
 #include "runtime/runtime_error.h"
+#include "runtime/text.h"
 
 #include <QTest>
 #include <limits>
@@ -23,6 +24,8 @@ private slots:
     void addOverflows();
     void equals_data();
     void equals();
+    void utf8_data();
+    void utf8();
 };
 
 void TestConversions::numericValue_data()
@@ -69,7 +72,7 @@ void TestConversions::numericValue()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(rt::numericValue(text), value);
+    QCOMPARE(rt::numericValue(text.toStdU16String()), value);
 }
 
 void TestConversions::toInteger_data()
@@ -141,7 +144,7 @@ void TestConversions::toText()
 {
     QFETCH(int, value);
     QFETCH(QString, text);
-    QCOMPARE(rt::toText(qint16(value)), text);
+    QCOMPARE(QString::fromStdU16String(rt::toText(qint16(value))), text);
 }
 
 void TestConversions::add_data()
@@ -182,7 +185,8 @@ void TestConversions::addOverflows()
         QFAIL("no error raised");
     } catch (const rt::RuntimeError &error) {
         QCOMPARE(error.code(), rt::RuntimeError::Overflow);
-        QCOMPARE(error.report(), QStringLiteral("Грешка при изпълнение 6: Препълване"));
+        QCOMPARE(QString::fromStdU16String(error.report()),
+                 QStringLiteral("Грешка при изпълнение 6: Препълване"));
     }
 }
 
@@ -204,6 +208,33 @@ void TestConversions::equals()
     QFETCH(double, b);
     QFETCH(bool, equal);
     QCOMPARE(rt::equals(qint16(a), b), equal);
+}
+
+// What the runtime writes to a terminal: its UTF-16 texts as UTF-8, compared with Qt's own
+// conversion; a surrogate without its other half becomes U+FFFD.
+void TestConversions::utf8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("utf8");
+
+    QTest::newRow("ASCII") << "Label2(3)" << QByteArray("Label2(3)");
+    QTest::newRow("Cyrillic") << QStringLiteral("Препълване")
+                              << QStringLiteral("Препълване").toUtf8();
+    QTest::newRow("outside the BMP, a surrogate pair") << QString::fromUcs4(U"a\U0001F354b")
+                                                       << QByteArray("a\xF0\x9F\x8D\x94"
+                                                                     "b");
+    QTest::newRow("lone high surrogate")
+        << QString(QChar(0xD83C)) + QLatin1Char('x') << QByteArray("\xEF\xBF\xBDx");
+    QTest::newRow("lone low surrogate at the end")
+        << QLatin1String("x") + QChar(0xDF54) << QByteArray("x\xEF\xBF\xBD");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestConversions::utf8()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, utf8);
+    QCOMPARE(QByteArray::fromStdString(rt::toUtf8(text.toStdU16String())), utf8);
 }
 
 QTEST_APPLESS_MAIN(TestConversions)

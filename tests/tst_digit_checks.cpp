@@ -17,21 +17,21 @@ namespace {
 
 struct Controls {
     rt::Runtime runtime;
-    rt::ControlArray<rt::Label> Label2{runtime, QStringLiteral("Label2"), 11, QStringLiteral("0")};
-    rt::ControlArray<rt::TextBox> Text1{runtime, QStringLiteral("Text1"), 2};
-    rt::ControlArray<rt::ListBox> List1{runtime, QStringLiteral("List1"), 1};
+    rt::ControlArray<rt::Label> Label2{runtime, u"Label2", 11, rt::Text(u"0")};
+    rt::ControlArray<rt::TextBox> Text1{runtime, u"Text1", 2};
+    rt::ControlArray<rt::ListBox> List1{runtime, u"List1", 1};
     DigitChecks checks{Label2, Text1, List1};
 
     void setCaptions(const QStringList &captions)
     {
         for (int i = 0; i < captions.size(); ++i)
-            Label2.member(i).setCaption(captions[i]);
+            Label2.member(i).setCaption(captions[i].toStdU16String());
     }
     QStringList counters() const
     {
         QStringList rows;
         for (int k = 0; k < List1.member(0).ListCount(); ++k)
-            rows << List1.member(0).List(qint16(k));
+            rows << QString::fromStdU16String(List1.member(0).List(qint16(k)));
         return rows;
     }
 };
@@ -43,12 +43,13 @@ void TestDigitChecks::reportsWithoutWidgets()
     Controls controls;
     controls.setCaptions(QString("3 1 4 1 5 9 2 6 5 3 5").split(u' '));
     controls.checks.CheckDirichlet();
-    QCOMPARE(controls.Text1.member(0).Text(), QStringLiteral("Проверка принцип на Дирихле: \r\n"
-                                                             "Повтаряща се цифра: 1 : 2 пъти;\r\n"
-                                                             "Повтаряща се цифра: 3 : 2 пъти;\r\n"
-                                                             "Повтаряща се цифра: 5 : 3 пъти;\r\n"
-                                                             "Проверка за площадка:\r\n"
-                                                             "Няма равни съседни цифри! \r\n"));
+    QCOMPARE(QString::fromStdU16String(controls.Text1.member(0).Text()),
+             QStringLiteral("Проверка принцип на Дирихле: \r\n"
+                            "Повтаряща се цифра: 1 : 2 пъти;\r\n"
+                            "Повтаряща се цифра: 3 : 2 пъти;\r\n"
+                            "Повтаряща се цифра: 5 : 3 пъти;\r\n"
+                            "Проверка за площадка:\r\n"
+                            "Няма равни съседни цифри! \r\n"));
     QCOMPARE(controls.counters(), QString("0 2 1 2 1 3 1 0 0 1").split(u' '));
 }
 
@@ -79,7 +80,7 @@ void TestDigitChecks::failureLeavesWhatWasWritten()
     QFETCH(QString, counters);
 
     Controls controls;
-    controls.Text1.member(0).setText(QStringLiteral("previous report\r\n"));
+    controls.Text1.member(0).setText(u"previous report\r\n");
     controls.setCaptions(captions.split(u' '));
     try {
         controls.checks.CheckDirichlet();
@@ -87,9 +88,11 @@ void TestDigitChecks::failureLeavesWhatWasWritten()
     } catch (const rt::RuntimeError &raised) {
         QCOMPARE(int(raised.code()), error);
     }
-    QCOMPARE(controls.Text1.member(0).Text(), QStringLiteral("Проверка принцип на Дирихле: \r\n"));
+    QCOMPARE(QString::fromStdU16String(controls.Text1.member(0).Text()),
+             QStringLiteral("Проверка принцип на Дирихле: \r\n"));
     QCOMPARE(controls.counters(), counters.split(u' '));
-    QCOMPARE(controls.Label2.member(0).Caption(), captions.split(u' ').first());
+    QCOMPARE(QString::fromStdU16String(controls.Label2.member(0).Caption()),
+             captions.split(u' ').first());
 }
 
 QTEST_APPLESS_MAIN(TestDigitChecks)

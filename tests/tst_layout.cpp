@@ -223,7 +223,7 @@ void TestLayout::quoteBoxHoldsTheQuote()
         crlfLines({QStringLiteral("Неприятното в това да си първият, направил нещо по "),
                    QStringLiteral("правилния начин, е, че никой не оценява колко трудно е "),
                    QStringLiteral("било. ")});
-    QCOMPARE(f->form->textBoxes().member(1).Text(), quote);
+    QCOMPARE(QString::fromStdU16String(f->form->textBoxes().member(1).Text()), quote);
     QCOMPARE(f->outputBox()->verticalScrollBar()->isVisible(), true);
     QCOMPARE(qobject_cast<QPlainTextEdit *>(f->widget("Text1(1)"))->toPlainText(), withLf(quote));
 }

@@ -56,7 +56,8 @@ void TestMainForm::clicksCycleTheDigit()
     for (QChar digit : expected) {
         f.clickCell(4);
         QCOMPARE(f.cell(4)->text(), QString(digit));
-        QCOMPARE(f.form->digitCells().member(4).Caption(), QString(digit));
+        QCOMPARE(QString::fromStdU16String(f.form->digitCells().member(4).Caption()),
+                 QString(digit));
     }
 }
 
@@ -119,7 +120,7 @@ void TestMainForm::doubleClickOnAButtonRunsItTwice()
 {
     // A caption that makes the check fail shows each run of it as one report.
     FormFixture f;
-    f.form->digitCells().member(0).setCaption(QStringLiteral("40000"));
+    f.form->digitCells().member(0).setCaption(u"40000");
     QPushButton *button = f.button(0);
     QTest::mouseDClick(f.form->windowHandle(), Qt::LeftButton, {},
                        button->mapTo(f.form.get(), button->rect().center()));
@@ -254,7 +255,7 @@ void TestMainForm::clickWorksOnTheCaptionsValue()
     QFETCH(QString, next);
 
     FormFixture f;
-    f.form->digitCells().member(6).setCaption(caption);
+    f.form->digitCells().member(6).setCaption(caption.toStdU16String());
     f.clickCell(6);
     QCOMPARE(f.cell(6)->text(), next);
     QVERIFY(f.reports.empty());
@@ -263,15 +264,17 @@ void TestMainForm::clickWorksOnTheCaptionsValue()
 void TestMainForm::overflowOnAClickIsReportedAndTheProgramGoesOn()
 {
     FormFixture f;
-    f.form->digitCells().member(2).setCaption(QStringLiteral("32767"));
+    f.form->digitCells().member(2).setCaption(u"32767");
     f.form->runtime().flush();
     f.clickCell(2);
 
     QCOMPARE(f.reports.size(), size_t(1));
     QCOMPARE(f.reports.front().code(), rt::RuntimeError::Overflow);
-    QCOMPARE(f.reports.front().report(), QStringLiteral("Грешка при изпълнение 6: Препълване"));
+    QCOMPARE(QString::fromStdU16String(f.reports.front().report()),
+             QStringLiteral("Грешка при изпълнение 6: Препълване"));
     QCOMPARE(f.cell(2)->text(), QStringLiteral("32767"));
-    QCOMPARE(f.form->digitCells().member(2).Caption(), QStringLiteral("32767"));
+    QCOMPARE(QString::fromStdU16String(f.form->digitCells().member(2).Caption()),
+             QStringLiteral("32767"));
 
     f.clickCell(3);
     QCOMPARE(f.cell(3)->text(), QStringLiteral("1"));

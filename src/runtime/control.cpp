@@ -4,9 +4,9 @@
 
 namespace rt {
 
-QString controlName(const QString &name, int index)
+Text controlName(const Text &name, int index)
 {
-    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+    return index < 0 ? name : name + u'(' + decimal(index) + u')';
 }
 
 void Control::operation() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "text.h"
 
 namespace rt {
 
@@ -8,7 +8,7 @@ class Runtime;
 
 // How a control is named: "Frame1" alone, or a member of a control array, "Label2(3)".
 // A negative index names a control that is not in an array.
-QString controlName(const QString &name, int index);
+Text controlName(const Text &name, int index);
 
 // A control as the procedures see it: state held here, shown by a widget bound to it.
 class Control {
@@ -18,10 +18,10 @@ public:
     virtual ~Control() = default;
 
     // "Label2(3)", "Text1(0)": how errors name the control.
-    const QString &name() const { return name_; }
+    const Text &name() const { return name_; }
 
 protected:
-    Control(Runtime &runtime, QString name) : runtime_(runtime), name_(std::move(name)) {}
+    Control(Runtime &runtime, Text name) : runtime_(runtime), name_(std::move(name)) {}
 
     void operation() const;
     void changed();
@@ -32,7 +32,7 @@ private:
     virtual void present() = 0;
 
     Runtime &runtime_;
-    QString name_;
+    Text name_;
     bool dirty_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "runtime.h"
 #include "runtime_error.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace rt {
 template <typename T> class ControlArray {
 public:
     template <typename... Args>
-    ControlArray(Runtime &runtime, QString name, int count, Args &&...args)
+    ControlArray(Runtime &runtime, Text name, int count, Args &&...args)
         : runtime_(runtime), name_(std::move(name))
     {
         members_.reserve(count);
@@ -22,10 +23,10 @@ public:
     }
 
     // The member with that Index; one that does not exist raises RuntimeError::NoSuchMember.
-    T &Item(qint16 index) const
+    T &Item(std::int16_t index) const
     {
         runtime_.operation(name_, index);
-        if (index < 0 || index >= qint16(members_.size()))
+        if (index < 0 || index >= std::int16_t(members_.size()))
             throw RuntimeError::noSuchMember(name_, index);
         return *members_[index];
     }
@@ -33,11 +34,11 @@ public:
     // For setting up and binding the members, outside the procedures: no control operation.
     T &member(int index) const { return *members_.at(index); }
     int count() const { return int(members_.size()); }
-    const QString &name() const { return name_; }
+    const Text &name() const { return name_; }
 
 private:
     Runtime &runtime_;
-    QString name_;
+    Text name_;
     std::vector<std::unique_ptr<T>> members_;
 };
 

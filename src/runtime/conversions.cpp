@@ -10,17 +10,17 @@ namespace rt {
 
 namespace {
 
-bool isDigit(QChar c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 } // namespace
 
-double numericValue(const QString &text)
+double numericValue(const Text &text)
 {
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
+    std::size_t pos = 0;
+    const std::size_t size = text.size();
     while (pos < size && (text[pos] == u' ' || text[pos] == u'\t'))
         ++pos;
 
@@ -33,7 +33,7 @@ double numericValue(const QString &text)
     }
     bool anyDigit = false;
     while (pos < size && isDigit(text[pos])) {
-        number += char(text[pos].unicode());
+        number += char(text[pos]);
         anyDigit = true;
         ++pos;
     }
@@ -41,7 +41,7 @@ double numericValue(const QString &text)
         std::string fraction;
         ++pos;
         while (pos < size && isDigit(text[pos])) {
-            fraction += char(text[pos].unicode());
+            fraction += char(text[pos]);
             ++pos;
         }
         if (!fraction.empty()) {
@@ -69,7 +69,7 @@ double numericValue(const QString &text)
     return value;
 }
 
-qint16 toInteger(double value)
+std::int16_t toInteger(double value)
 {
     if (std::isnan(value))
         throw RuntimeError::overflow();
@@ -79,23 +79,23 @@ qint16 toInteger(double value)
         rounded += 1.0;
     if (rounded < -32768.0 || rounded > 32767.0)
         throw RuntimeError::overflow();
-    return qint16(rounded);
+    return std::int16_t(rounded);
 }
 
-QString toText(qint16 value)
+Text toText(std::int16_t value)
 {
-    return QString::number(value);
+    return decimal(value);
 }
 
-qint16 add(qint16 a, qint16 b)
+std::int16_t add(std::int16_t a, std::int16_t b)
 {
     const int sum = int(a) + int(b);
     if (sum < -32768 || sum > 32767)
         throw RuntimeError::overflow();
-    return qint16(sum);
+    return std::int16_t(sum);
 }
 
-bool equals(qint16 a, double b)
+bool equals(std::int16_t a, double b)
 {
     return double(a) == b;
 }

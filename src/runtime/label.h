@@ -7,13 +7,13 @@ namespace rt {
 // A label: one caption.
 class Label : public TextControl {
 public:
-    Label(Runtime &runtime, QString name, QString caption = {})
+    Label(Runtime &runtime, Text name, Text caption = {})
         : TextControl(runtime, std::move(name), std::move(caption))
     {
     }
 
-    QString Caption() const { return value(); }
-    void setCaption(const QString &caption) { setValue(caption); }
+    Text Caption() const { return value(); }
+    void setCaption(const Text &caption) { setValue(caption); }
 };
 
 } // namespace rt

@@ -11,21 +11,21 @@ void ListBox::Clear()
     changed();
 }
 
-void ListBox::AddItem(const QString &text)
+void ListBox::AddItem(const Text &text)
 {
     operation();
-    rows_.append(text);
+    rows_.push_back(text);
     changed();
 }
 
-QString ListBox::List(qint16 row) const
+Text ListBox::List(std::int16_t row) const
 {
     operation();
     checkRow(row);
     return rows_.at(row);
 }
 
-void ListBox::setList(qint16 row, const QString &text)
+void ListBox::setList(std::int16_t row, const Text &text)
 {
     operation();
     checkRow(row);
@@ -33,9 +33,9 @@ void ListBox::setList(qint16 row, const QString &text)
     changed();
 }
 
-void ListBox::checkRow(qint16 row) const
+void ListBox::checkRow(std::int16_t row) const
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || std::size_t(row) >= rows_.size())
         throw RuntimeError::noSuchRow(name(), row);
 }
 

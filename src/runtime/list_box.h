@@ -2,24 +2,25 @@
 
 #include "control.h"
 
-#include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace rt {
 
 // A list box: rows of text, numbered from 0.
 class ListBox : public Control {
 public:
-    using View = std::function<void(const QStringList &rows)>;
+    using View = std::function<void(const std::vector<Text> &rows)>;
 
-    ListBox(Runtime &runtime, QString name) : Control(runtime, std::move(name)) {}
+    ListBox(Runtime &runtime, Text name) : Control(runtime, std::move(name)) {}
 
     void Clear();
     // Appends the text as the new last row.
-    void AddItem(const QString &text);
+    void AddItem(const Text &text);
     // A row that does not exist raises RuntimeError::NoSuchRow.
-    QString List(qint16 row) const;
-    void setList(qint16 row, const QString &text);
+    Text List(std::int16_t row) const;
+    void setList(std::int16_t row, const Text &text);
 
     int ListCount() const { return int(rows_.size()); }
 
@@ -27,9 +28,9 @@ public:
 
 private:
     void present() override;
-    void checkRow(qint16 row) const;
+    void checkRow(std::int16_t row) const;
 
-    QStringList rows_;
+    std::vector<Text> rows_;
     View view_;
 };
 

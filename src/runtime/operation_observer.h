@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "text.h"
 
 namespace rt {
 
@@ -14,7 +14,7 @@ public:
 
     virtual void eventStarted() {}
     // The control as error texts name it: "Label2" and 3, or "Frame1" and -1.
-    virtual void beforeOperation(const QString &control, int index) = 0;
+    virtual void beforeOperation(const Text &control, int index) = 0;
     virtual void eventEnded() {}
 };
 

@@ -8,7 +8,7 @@ namespace rt {
 
 Runtime::Runtime()
     : reporter_([](const RuntimeError &error) {
-          std::fprintf(stderr, "%s\n", qUtf8Printable(error.report()));
+          std::fprintf(stderr, "%s\n", toUtf8(error.report()).c_str());
       })
 {
 }

@@ -3,7 +3,7 @@
 #include "operation_observer.h"
 #include "runtime_error.h"
 
-#include <QString>
+#include "text.h"
 #include <functional>
 #include <vector>
 
@@ -48,7 +48,7 @@ public:
     void setObserver(OperationObserver *observer) { observer_ = observer; }
 
     // Called by the controls at every operation, before it takes effect.
-    void operation(const QString &control, int index = -1)
+    void operation(const Text &control, int index = -1)
     {
         if (observer_)
             observer_->beforeOperation(control, index);

@@ -4,28 +4,28 @@ namespace rt {
 
 RuntimeError RuntimeError::overflow()
 {
-    return {Overflow, QStringLiteral("Препълване")};
+    return {Overflow, u"Препълване"};
 }
 
-RuntimeError RuntimeError::noSuchMember(const QString &array, int index)
+RuntimeError RuntimeError::noSuchMember(const Text &array, int index)
 {
     return {NoSuchMember,
-            QStringLiteral("Няма елемент %1(%2) в масива от контроли").arg(array).arg(index)};
+            u"Няма елемент " + array + u'(' + decimal(index) + u") в масива от контроли"};
 }
 
-RuntimeError RuntimeError::noSuchRow(const QString &list, int row)
+RuntimeError RuntimeError::noSuchRow(const Text &list, int row)
 {
-    return {NoSuchRow, QStringLiteral("Няма ред %1 в списъка %2").arg(row).arg(list)};
+    return {NoSuchRow, u"Няма ред " + decimal(row) + u" в списъка " + list};
 }
 
-RuntimeError RuntimeError::operationFailed(const QString &control)
+RuntimeError RuntimeError::operationFailed(const Text &control)
 {
-    return {OperationFailed, QStringLiteral("Операцията с %1 не успя").arg(control)};
+    return {OperationFailed, u"Операцията с " + control + u" не успя"};
 }
 
-QString RuntimeError::report() const
+Text RuntimeError::report() const
 {
-    return QStringLiteral("Грешка при изпълнение %1: %2").arg(number()).arg(message_);
+    return u"Грешка при изпълнение " + decimal(number()) + u": " + message_;
 }
 
 } // namespace rt

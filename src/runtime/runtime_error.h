@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "text.h"
 
 namespace rt {
 
@@ -15,23 +15,23 @@ public:
         NoSuchRow = 381,
     };
 
-    RuntimeError(Code code, QString message) : code_(code), message_(std::move(message)) {}
+    RuntimeError(Code code, Text message) : code_(code), message_(std::move(message)) {}
 
     static RuntimeError overflow();
-    static RuntimeError noSuchMember(const QString &array, int index);
-    static RuntimeError noSuchRow(const QString &list, int row);
-    static RuntimeError operationFailed(const QString &control);
+    static RuntimeError noSuchMember(const Text &array, int index);
+    static RuntimeError noSuchRow(const Text &list, int row);
+    static RuntimeError operationFailed(const Text &control);
 
     Code code() const { return code_; }
     int number() const { return code_; }
-    const QString &message() const { return message_; }
+    const Text &message() const { return message_; }
 
     // The text the user is shown, e.g. "Грешка при изпълнение 6: Препълване".
-    QString report() const;
+    Text report() const;
 
 private:
     Code code_;
-    QString message_;
+    Text message_;
 };
 
 } // namespace rt

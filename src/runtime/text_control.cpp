@@ -2,20 +2,20 @@
 
 namespace rt {
 
-QString TextControl::value() const
+Text TextControl::value() const
 {
     operation();
     return text_;
 }
 
-void TextControl::setValue(const QString &text)
+void TextControl::setValue(const Text &text)
 {
     operation();
     text_ = text;
     changed();
 }
 
-void TextControl::bind(View view, const QString &initial)
+void TextControl::bind(View view, const Text &initial)
 {
     view_ = std::move(view);
     text_ = initial;

@@ -10,24 +10,24 @@ namespace rt {
 // exactly as it was set.
 class TextControl : public Control {
 public:
-    using View = std::function<void(const QString &text)>;
+    using View = std::function<void(const Text &text)>;
 
     // Binds the widget that shows the text; it already shows the layout's initial one.
-    void bind(View view, const QString &initial);
+    void bind(View view, const Text &initial);
 
 protected:
-    TextControl(Runtime &runtime, QString name, QString text)
+    TextControl(Runtime &runtime, Text name, Text text)
         : Control(runtime, std::move(name)), text_(std::move(text))
     {
     }
 
-    QString value() const;
-    void setValue(const QString &text);
+    Text value() const;
+    void setValue(const Text &text);
 
 private:
     void present() override;
 
-    QString text_;
+    Text text_;
     View view_;
 };
 

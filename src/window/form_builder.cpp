@@ -2,6 +2,7 @@
 
 #include "click_label.h"
 #include "font_choice.h"
+#include "qt_text.h"
 #include "runtime/control.h"
 
 #include <QFont>
@@ -178,7 +179,7 @@ QString displayText(const QString &text)
 
 QString FormBuilder::controlName(const char *name, int index)
 {
-    return rt::controlName(QString::fromLatin1(name), index);
+    return toQString(rt::controlName(fromQString(QString::fromLatin1(name)), index));
 }
 
 FormBuilder::FormBuilder(QWidget *form, const layout::FormSettings &settings,

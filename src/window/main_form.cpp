@@ -7,6 +7,7 @@
 #include "form_accessible.h"
 #include "form_builder.h"
 #include "layout.h"
+#include "qt_text.h"
 #include "runtime/conversions.h"
 #include "text_box_accessible.h"
 #include "window_placement.h"
@@ -45,9 +46,8 @@ QIcon programIcon()
 MainForm::MainForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Label2(runtime_, QStringLiteral("Label2"), kDigitCells),
-      Text1(runtime_, QStringLiteral("Text1"), kTextBoxes),
-      List1(runtime_, QStringLiteral("List1"), 1), checks_(Label2, Text1, List1)
+      Label2(runtime_, u"Label2", kDigitCells), Text1(runtime_, u"Text1", kTextBoxes),
+      List1(runtime_, u"List1", 1), checks_(Label2, Text1, List1)
 {
     // Before anything of the window is announced: an interface, once made, stays.
     QAccessible::installFactory(&FormAccessible::create);
@@ -60,8 +60,9 @@ MainForm::MainForm(QWidget *parent)
     for (int i = 0; i < kDigitCells; ++i) {
         const FormBuilder::Built &built = form.control("Label2", i);
         auto *cell = static_cast<ClickLabel *>(built.widget);
-        Label2.member(i).bind([cell](const QString &caption) { cell->setCaption(caption); },
-                              QString::fromUtf8(built.row->text));
+        Label2.member(i).bind(
+            [cell](const rt::Text &caption) { cell->setCaption(toQString(caption)); },
+            fromQString(QString::fromUtf8(built.row->text)));
         connect(cell, &ClickLabel::clicked, this,
                 [this, i] { runtime_.dispatch([&] { Label2_Click(qint16(i)); }); });
         cell->setAccessibleName(QStringLiteral("Клетка %1").arg(i + 1));
@@ -70,13 +71,14 @@ MainForm::MainForm(QWidget *parent)
     for (int i = 0; i < kTextBoxes; ++i) {
         const FormBuilder::Built &built = form.control("Text1", i);
         auto *box = static_cast<QPlainTextEdit *>(built.widget);
-        Text1.member(i).bind([box](const QString &text) { box->setPlainText(displayText(text)); },
-                             QString::fromUtf8(built.row->text));
+        Text1.member(i).bind(
+            [box](const rt::Text &text) { box->setPlainText(displayText(toQString(text))); },
+            fromQString(QString::fromUtf8(built.row->text)));
     }
     auto *counters = static_cast<QListWidget *>(form.control("List1", 0).widget);
-    List1.member(0).bind([counters](const QStringList &rows) {
+    List1.member(0).bind([counters](const std::vector<rt::Text> &rows) {
         counters->clear();
-        counters->addItems(rows);
+        counters->addItems(toQStringList(rows));
     });
     for (int i = 0; i < kCommands; ++i) {
         auto *button = static_cast<QPushButton *>(form.control("Command1", i).widget);
@@ -120,7 +122,7 @@ void MainForm::Command1_Click(qint16 Index)
         break;
     case 1:
         ResetDigits();
-        Text1.Item(0).setText(QString());
+        Text1.Item(0).setText(rt::Text());
         break;
     default:
         break;

@@ -83,11 +83,11 @@ FormModel::State FormDriver::state() const
 {
     FormModel::State state;
     for (int i = 0; i < kCells; ++i)
-        state.captions << form_->digitCells().member(i).Caption();
-    state.text = form_->textBoxes().member(0).Text();
+        state.captions << QString::fromStdU16String(form_->digitCells().member(i).Caption());
+    state.text = QString::fromStdU16String(form_->textBoxes().member(0).Text());
     const rt::ListBox &list = form_->digitCounters().member(0);
     for (int k = 0; k < list.ListCount(); ++k)
-        state.counters << list.List(qint16(k));
+        state.counters << QString::fromStdU16String(list.List(qint16(k)));
     return state;
 }
 
@@ -117,12 +117,12 @@ bool FormDriver::hiddenStayHidden() const
 void FormDriver::setState(const FormModel::State &state) const
 {
     for (int i = 0; i < kCells; ++i)
-        form_->digitCells().member(i).setCaption(state.captions[i]);
-    form_->textBoxes().member(0).setText(state.text);
+        form_->digitCells().member(i).setCaption(state.captions[i].toStdU16String());
+    form_->textBoxes().member(0).setText(state.text.toStdU16String());
     rt::ListBox &list = form_->digitCounters().member(0);
     list.Clear();
     for (const QString &row : state.counters)
-        list.AddItem(row);
+        list.AddItem(row.toStdU16String());
     form_->runtime().flush();
 }
 

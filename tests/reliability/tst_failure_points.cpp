@@ -165,8 +165,9 @@ void TestFailurePoints::everyOperationFails()
         QCOMPARE(performed, n);
         QCOMPARE(f.reports().size(), size_t(1));
         QCOMPARE(int(f.reports().front().code()), int(ModelError::OperationFailed));
-        QVERIFY2(f.reports().front().message().contains(plain.trace[n - 1]),
-                 qPrintable(f.reports().front().message()));
+        QVERIFY2(
+            QString::fromStdU16String(f.reports().front().message()).contains(plain.trace[n - 1]),
+            qPrintable(QString::fromStdU16String(f.reports().front().message())));
         compareWindow(f, expected);
 
         // The program goes on: the same event again runs whole from what was left.
@@ -279,9 +280,9 @@ void TestFailurePoints::valuesBeyondSixteenBits()
         };
         f.faults().runBefore(faults.beforeAt, [&] {
             if (intoCounter)
-                f.form().digitCounters().member(0).setList(qint16(which), value);
+                f.form().digitCounters().member(0).setList(qint16(which), value.toStdU16String());
             else
-                f.form().digitCells().member(which).setCaption(value);
+                f.form().digitCells().member(which).setCaption(value.toStdU16String());
         });
     }
 

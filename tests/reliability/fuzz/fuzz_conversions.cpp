@@ -1,6 +1,8 @@
 #include "runtime/conversions.h"
 #include "runtime/runtime_error.h"
 
+#include <QString>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +32,7 @@ bool integerPartIsZero(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const double value = rt::numericValue(text);
+    const double value = rt::numericValue(text.toStdU16String());
     if (integerPartIsZero(text) && !(std::fabs(value) <= 1.0))
         std::abort();
     qint16 n = 0;
@@ -48,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
 
     // The decimal text of the integer reads back as the same integer.
-    const QString back = rt::toText(n);
-    if (rt::numericValue(back) != double(n) || rt::toInteger(rt::numericValue(back)) != n)
+    const rt::Text back16 = rt::toText(n);
+    const QString back = QString::fromStdU16String(back16);
+    if (rt::numericValue(back16) != double(n) || rt::toInteger(rt::numericValue(back16)) != n)
         std::abort();
     if (back.startsWith(u'+') || back.contains(u' ') || (back.size() > 1 && back[0] == u'0'))
         std::abort();

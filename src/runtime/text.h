@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The program's texts, in UTF-16: Qt's QString and the Windows API hold text the same way,
+// so a text passes to either window, and back, unchanged.
+using Text = std::u16string;
+
+// The decimal digits of an integer, a minus sign when negative.
+Text decimal(long long value);
+
+// The text in UTF-8, for a terminal or a log. A lone surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);
+
+} // namespace rt

@@ -8,7 +8,7 @@
 //   bench_clicks --only check|bare-check|cell|bare-cell [--clicks N]
 // The second form repeats one step alone, to run under a profiler.
 #include "click_label.h"
-#include "main_form.h"
+#include "main_window.h"
 #include "table.h"
 
 #include <QApplication>
@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
     if (rounds < 1 || clicks < 1 || longRun < 10)
         fail("counts too small");
 
-    MainForm form;
+    MainWindow form;
     form.runtime().setReporter([](const rt::RuntimeError &) { fail("a handler failed"); });
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

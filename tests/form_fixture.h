@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_form.h"
+#include "main_window.h"
 #include "operation_faults.h"
 
 #include <QLabel>
@@ -93,7 +93,7 @@ struct FormFixture {
         return rows;
     }
 
-    std::unique_ptr<MainForm> form = std::make_unique<MainForm>();
+    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>();
     OperationFaults faults{form->runtime()};
     std::vector<rt::RuntimeError> reports;
 };

@@ -134,7 +134,7 @@ void TestLayout::control()
 
 void TestLayout::windowIsFixedAndTitled()
 {
-    MainForm *form = f->form.get();
+    MainWindow *form = f->form.get();
     QCOMPARE(form->size(), QSize(502, 363));
     QCOMPARE(form->minimumSize(), QSize(502, 363));
     QCOMPARE(form->maximumSize(), QSize(502, 363));

@@ -1,4 +1,4 @@
-#include "main_form.h"
+#include "main_window.h"
 #include "operation_faults.h"
 #include "qt_translation.h"
 
@@ -26,7 +26,7 @@ private slots:
     void errorMessageBoxButton();
 
 private:
-    std::unique_ptr<MainForm> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 namespace {
@@ -50,7 +50,7 @@ void TestQtTranslation::initTestCase()
 
 void TestQtTranslation::init()
 {
-    form_ = std::make_unique<MainForm>();
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }

@@ -1,4 +1,4 @@
-#include "main_form.h"
+#include "main_window.h"
 
 #include <QFile>
 #include <QIcon>
@@ -205,7 +205,7 @@ void TestIcon::largerPngsEnlargeThePicture()
 
 void TestIcon::windowCarriesThePicture()
 {
-    const MainForm form;
+    const MainWindow form;
     const QIcon icon = form.windowIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(kSize, kSize)));

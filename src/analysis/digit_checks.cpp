@@ -19,15 +19,15 @@ void appendLine(rt::TextBox &box, const rt::Text &line)
 
 void DigitChecks::CheckDirichlet() const
 {
-    Text1.Item(0).setText(rt::Text(u"Проверка принцип на Дирихле: ") + kLineBreak);
+    textBoxes_.Item(0).setText(rt::Text(u"Проверка принцип на Дирихле: ") + kLineBreak);
 
-    rt::ListBox &counters = List1.Item(0);
+    rt::ListBox &counters = counters_.Item(0);
     counters.Clear();
     for (std::int16_t digit = 0; digit < kDigits; ++digit)
         counters.AddItem(rt::toText(0));
 
     for (std::int16_t i = 0; i < kCells; ++i) {
-        const std::int16_t row = rt::toInteger(rt::numericValue(Label2.Item(i).Caption()));
+        const std::int16_t row = rt::toInteger(rt::numericValue(cells_.Item(i).Caption()));
         const std::int16_t count = rt::toInteger(rt::numericValue(counters.List(row)));
         counters.setList(row, rt::toText(rt::add(count, 1)));
     }
@@ -36,8 +36,8 @@ void DigitChecks::CheckDirichlet() const
         const std::int16_t count = rt::toInteger(rt::numericValue(counters.List(digit)));
         if (count <= 1)
             continue;
-        appendLine(Text1.Item(0), u"Повтаряща се цифра: " + rt::toText(digit) + u" : " +
-                                      rt::toText(count) + u" пъти;");
+        appendLine(textBoxes_.Item(0), u"Повтаряща се цифра: " + rt::toText(digit) + u" : " +
+                                           rt::toText(count) + u" пъти;");
     }
 
     CheckPlateau();
@@ -46,19 +46,19 @@ void DigitChecks::CheckDirichlet() const
 void DigitChecks::CheckPlateau() const
 {
     // The left neighbour's value is compared as it is; only the current cell's is rounded.
-    double previous = rt::numericValue(Label2.Item(0).Caption());
+    double previous = rt::numericValue(cells_.Item(0).Caption());
     bool found = false;
-    appendLine(Text1.Item(0), u"Проверка за площадка:");
+    appendLine(textBoxes_.Item(0), u"Проверка за площадка:");
 
     for (std::int16_t i = 1; i < kCells; ++i) {
-        const std::int16_t current = rt::toInteger(rt::numericValue(Label2.Item(i).Caption()));
+        const std::int16_t current = rt::toInteger(rt::numericValue(cells_.Item(i).Caption()));
         if (rt::equals(current, previous)) {
-            appendLine(Text1.Item(0), u"Равни съседни цифри: " + rt::toText(current));
+            appendLine(textBoxes_.Item(0), u"Равни съседни цифри: " + rt::toText(current));
             found = true;
         }
         previous = current;
     }
 
     if (!found)
-        appendLine(Text1.Item(0), u"Няма равни съседни цифри! ");
+        appendLine(textBoxes_.Item(0), u"Няма равни съседни цифри! ");
 }

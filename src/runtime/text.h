@@ -10,6 +10,12 @@ namespace rt {
 // so a text passes to either window, and back, unchanged.
 using Text = std::u16string;
 
+// An ASCII text, such as a control's name, as a text of the runtime.
+inline Text fromAscii(std::string_view ascii)
+{
+    return Text(ascii.begin(), ascii.end());
+}
+
 // The decimal digits of an integer, a minus sign when negative.
 Text decimal(long long value);
 

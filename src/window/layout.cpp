@@ -27,14 +27,14 @@ const char *const kQuote =
     "било. \r\n";
 // clang-format on
 
-constexpr Qt::Alignment kCentred = Qt::AlignCenter;
-constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Alignment kCentred = Alignment::Centre;
+constexpr Alignment kTopLeft = Alignment::TopLeft;
 
 // The eleven digit cells follow each other every 360 twips, each 375 wide: neighbours
 // overlap by one pixel, and the one with the higher index lies in front.
 constexpr ControlRow digitCell(int i)
 {
-    return {"Label2",
+    return {kDigitCellArray,
             i,
             ControlClass::Label,
             Container::Frame1,
@@ -56,9 +56,9 @@ using enum Container;
 
 // clang-format off
 const ControlRow kControls[] = {
-    // name      index class          container  left   top  width height colour          font        text                               alignment tab  shown  stacking
-    {"Label1",   0,    Label,         Form,      1320,    0, 4575,  375,  0x0080C0FF,     &kFormFont, "Soravin",                         kCentred,  2,   true,  0},
-    {"Frame1",   -1,   Frame,         Form,      1440,  600, 4335, 1335,  0x00FFC0C0,     &kFormFont, "Промяна цифрите чрез On-Click",   kTopLeft,  5,   true,  5},
+    // name        index class          container  left   top  width height colour          font        text                               alignment tab  shown  stacking
+    {"Label1",      0,    Label,         Form,      1320,    0, 4575,  375,  0x0080C0FF,     &kFormFont, "Soravin",                         kCentred,  2,   true,  0},
+    {"Frame1",      -1,   Frame,         Form,      1440,  600, 4335, 1335,  0x00FFC0C0,     &kFormFont, "Промяна цифрите чрез On-Click",   kTopLeft,  5,   true,  5},
     digitCell(0),
     digitCell(1),
     digitCell(2),
@@ -70,11 +70,11 @@ const ControlRow kControls[] = {
     digitCell(8),
     digitCell(9),
     digitCell(10),
-    {"Command1", 0,    CommandButton, Form,       720, 2040, 1815,  375,  0x0000FF00,     &kFormFont, "Провери",                         kCentred,  3,   true,  3},
-    {"Command1", 1,    CommandButton, Form,      4680, 2040, 1815,  375,  0x000000FF,     &kFormFont, "Чисти",                           kCentred,  4,   true,  4},
-    {"Text1",    0,    TextBox,       Form,       240, 2640, 6975, 2655,  kDefaultColour, &kFormFont, kTaskStatement,                    kTopLeft,  0,   true,  1},
-    {"Text1",    1,    TextBox,       Form,       600, 3960, 6735, 1815,  kDefaultColour, &kFormFont, kQuote,                            kTopLeft,  1,   false, 2},
-    {"List1",    0,    ListBox,       Form,      6480,  120,  615, 1770,  kDefaultColour, &kFormFont, "",                                kTopLeft,  17,  false, 6},
+    {kCommandArray, 0,    CommandButton, Form,       720, 2040, 1815,  375,  0x0000FF00,     &kFormFont, "Провери",                         kCentred,  3,   true,  3},
+    {kCommandArray, 1,    CommandButton, Form,      4680, 2040, 1815,  375,  0x000000FF,     &kFormFont, "Чисти",                           kCentred,  4,   true,  4},
+    {kTextBoxArray, 0,    TextBox,       Form,       240, 2640, 6975, 2655,  kDefaultColour, &kFormFont, kTaskStatement,                    kTopLeft,  0,   true,  1},
+    {kTextBoxArray, 1,    TextBox,       Form,       600, 3960, 6735, 1815,  kDefaultColour, &kFormFont, kQuote,                            kTopLeft,  1,   false, 2},
+    {kCounterArray, 0,    ListBox,       Form,      6480,  120,  615, 1770,  kDefaultColour, &kFormFont, "",                                kTopLeft,  17,  false, 6},
 };
 // clang-format on
 

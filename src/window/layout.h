@@ -1,7 +1,6 @@
 #pragma once
 
-#include <Qt>
-#include <QtGlobal>
+#include <cstdint>
 #include <span>
 
 // The main window as data: the form's settings and one row per control. Measures are in
@@ -10,6 +9,8 @@ namespace layout {
 
 enum class ControlClass { Label, Frame, CommandButton, TextBox, ListBox };
 enum class Container { Form, Frame1 };
+// Where a caption sits in its control.
+enum class Alignment { Centre, TopLeft };
 
 struct FontSpec {
     const char *family;
@@ -17,7 +18,7 @@ struct FontSpec {
 };
 
 // A row's colour that is left to the platform's default for its class.
-constexpr quint32 kDefaultColour = 0xFFFFFFFF;
+constexpr std::uint32_t kDefaultColour = 0xFFFFFFFF;
 
 struct ControlRow {
     const char *name;
@@ -25,10 +26,10 @@ struct ControlRow {
     ControlClass cls;
     Container container;
     int left, top, width, height;
-    quint32 backColour;
+    std::uint32_t backColour;
     const FontSpec *font;
     const char *text; // caption or initial text, UTF-8
-    Qt::Alignment alignment;
+    Alignment alignment;
     int tabIndex;
     bool visible;
     int stacking; // within its container: 0 lies at the back, higher ones in front
@@ -37,9 +38,15 @@ struct ControlRow {
 struct FormSettings {
     const char *name;
     int clientWidth, clientHeight;
-    quint32 backColour;
+    std::uint32_t backColour;
     const FontSpec *font;
 };
+
+// The control arrays that the form's procedures use, by the names their rows give them.
+constexpr const char *kDigitCellArray = "Label2";
+constexpr const char *kCommandArray = "Command1";
+constexpr const char *kTextBoxArray = "Text1";
+constexpr const char *kCounterArray = "List1";
 
 extern const FontSpec kFormFont;
 extern const FontSpec kDigitFont;

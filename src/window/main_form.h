@@ -7,35 +7,49 @@
 #include "runtime/runtime.h"
 #include "runtime/text_box.h"
 
-#include <QWidget>
+#include <cstdint>
 
-// The main window, the form "Soravin": eleven digit cells, the check and clear buttons and
-// the output box, with the form's procedures and its three event handlers.
-class MainForm : public QWidget {
-    Q_OBJECT
-
+// The form "Soravin" as its procedures see it: the eleven digit cells, the two text boxes
+// (the output box and the hidden quote box) and the hidden digit counters, with the
+// procedure ResetDigits and the form's three event handlers. It knows no window: a front end
+// binds each control to a widget and delivers the events through the form's runtime.
+class MainForm {
 public:
-    explicit MainForm(QWidget *parent = nullptr);
+    static constexpr int kDigitCells = 11;
+    static constexpr int kTextBoxes = 2;
+    static constexpr int kCommands = 2;
 
-    // The form's runtime: who reports its errors, and the test seam for failing operations.
+    MainForm();
+    MainForm(const MainForm &) = delete;
+    MainForm &operator=(const MainForm &) = delete;
+
+    // Who reports the form's run-time errors, and who watches its control operations.
     rt::Runtime &runtime() { return runtime_; }
 
-    // The controls that the procedures use. Their state is the program's whole state.
-    const rt::ControlArray<rt::Label> &digitCells() const { return Label2; }
-    const rt::ControlArray<rt::TextBox> &textBoxes() const { return Text1; }
-    const rt::ControlArray<rt::ListBox> &digitCounters() const { return List1; }
+    // The controls. Their state is the program's whole state.
+    const rt::ControlArray<rt::Label> &digitCells() const { return cells_; }
+    const rt::ControlArray<rt::TextBox> &textBoxes() const { return textBoxes_; }
+    const rt::ControlArray<rt::ListBox> &digitCounters() const { return counters_; }
 
+    // The events, each delivered through the runtime's event boundary: the form is loaded
+    // (once, after its controls are bound), a digit cell is clicked, a command button is
+    // clicked (0 the check "Провери", 1 the clear "Чисти").
+    void load();
+    void clickDigitCell(std::int16_t index);
+    void clickCommand(std::int16_t index);
+
+    // Sets every digit cell to 0.
     void ResetDigits();
 
-    // The event handlers, as the runtime delivers the events.
-    void Form_Load();
-    void Label2_Click(qint16 Index);
-    void Command1_Click(qint16 Index);
+    // The handlers of those events, as the runtime runs them.
+    void onLoad();
+    void onDigitCellClick(std::int16_t index);
+    void onCommandClick(std::int16_t index);
 
 private:
     rt::Runtime runtime_;
-    rt::ControlArray<rt::Label> Label2;
-    rt::ControlArray<rt::TextBox> Text1;
-    rt::ControlArray<rt::ListBox> List1;
+    rt::ControlArray<rt::Label> cells_;       // "Label2"
+    rt::ControlArray<rt::TextBox> textBoxes_; // "Text1"
+    rt::ControlArray<rt::ListBox> counters_;  // "List1"
     DigitChecks checks_;
 };

@@ -19,7 +19,7 @@ QString withCrLf(QString text)
 } // namespace
 
 FormDriver::FormDriver()
-    : form_(std::make_unique<MainForm>()),
+    : form_(std::make_unique<MainWindow>()),
       faults_(std::make_unique<OperationFaults>(form_->runtime()))
 {
     form_->runtime().setReporter(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "form_model.h"
-#include "main_form.h"
+#include "main_window.h"
 #include "operation_faults.h"
 
 #include <QPoint>
@@ -23,7 +23,7 @@ public:
     FormDriver &operator=(const FormDriver &) = delete;
     ~FormDriver();
 
-    MainForm &form() const { return *form_; }
+    MainWindow &form() const { return *form_; }
     // Counts, fails and interleaves the form's control operations.
     OperationFaults &faults() const { return *faults_; }
     std::vector<rt::RuntimeError> &reports() { return reports_; }
@@ -50,7 +50,7 @@ public:
     void setState(const FormModel::State &state) const;
 
 private:
-    std::unique_ptr<MainForm> form_;
+    std::unique_ptr<MainWindow> form_;
     std::unique_ptr<OperationFaults> faults_;
     std::vector<rt::RuntimeError> reports_;
     std::vector<QLabel *> cells_;

@@ -53,7 +53,7 @@ void deliver(FormDriver &f, Event event)
 {
     switch (event.handler) {
     case Handler::Load:
-        f.form().runtime().dispatch([&] { f.form().Form_Load(); });
+        f.form().form().load();
         break;
     case Handler::CellClick:
         f.clickCell(event.index);

@@ -1,14 +1,14 @@
 #include "form_accessible.h"
 
-#include "main_form.h"
+#include "main_window.h"
 
 FormAccessible::FormAccessible(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) {}
 
 QAccessibleInterface *FormAccessible::create(const QString &className, QObject *object)
 {
-    if (className != QLatin1String(MainForm::staticMetaObject.className()))
+    if (className != QLatin1String(MainWindow::staticMetaObject.className()))
         return nullptr;
-    auto *form = qobject_cast<MainForm *>(object);
+    auto *form = qobject_cast<MainWindow *>(object);
     return form ? new FormAccessible(form) : nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "main_form.h"
+#include "main_window.h"
 #include "platform_start_guard.h"
 #include "qt_translation.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     guard.reset();
     loadQtTranslation(app);
-    MainForm form;
-    form.show();
+    MainWindow window;
+    window.show();
     return app.exec();
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-QColor fromBgr(quint32 bgr)
+QColor fromBgr(std::uint32_t bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -110,7 +110,12 @@ private:
     QFont digitFont_;
 };
 
-void paintBackground(QWidget *widget, QPalette::ColorRole role, quint32 bgr)
+Qt::Alignment alignmentOf(layout::Alignment alignment)
+{
+    return alignment == layout::Alignment::Centre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop;
+}
+
+void paintBackground(QWidget *widget, QPalette::ColorRole role, std::uint32_t bgr)
 {
     if (bgr == layout::kDefaultColour)
         return;
@@ -120,15 +125,36 @@ void paintBackground(QWidget *widget, QPalette::ColorRole role, quint32 bgr)
     widget->setAutoFillBackground(true);
 }
 
-QWidget *makeControl(const layout::ControlRow &row, QWidget *parent, QStyle *classic)
+bool isArray(const layout::ControlRow &row, const char *array)
+{
+    return qstrcmp(row.name, array) == 0;
+}
+
+// Adds a widget to the handles of its control array, which the rows list in Index order.
+template <typename Widget>
+void addHandle(std::vector<FormBuilder::Handle<Widget>> &handles, const layout::ControlRow &row,
+               Widget *widget)
+{
+    Q_ASSERT(row.index == int(handles.size()));
+    handles.push_back({&row, widget});
+}
+
+QWidget *makeControl(const layout::ControlRow &row, QWidget *parent, QStyle *classic,
+                     FormBuilder::Controls &controls)
 {
     const QString text = QString::fromUtf8(row.text);
     switch (row.cls) {
     case layout::ControlClass::Label: {
         // The digit cells are the form's only labels that take clicks; the others are text.
-        QLabel *label = qstrcmp(row.name, "Label2") == 0 ? new ClickLabel(text, parent)
-                                                         : new QLabel(text, parent);
-        label->setAlignment(row.alignment);
+        if (isArray(row, layout::kDigitCellArray)) {
+            auto *cell = new ClickLabel(text, parent);
+            addHandle(controls.digitCells, row, cell);
+            cell->setAlignment(alignmentOf(row.alignment));
+            paintBackground(cell, QPalette::Window, row.backColour);
+            return cell;
+        }
+        auto *label = new QLabel(text, parent);
+        label->setAlignment(alignmentOf(row.alignment));
         paintBackground(label, QPalette::Window, row.backColour);
         return label;
     }
@@ -148,6 +174,8 @@ QWidget *makeControl(const layout::ControlRow &row, QWidget *parent, QStyle *cla
         palette.setColor(QPalette::Button, fromBgr(row.backColour));
         palette.setColor(QPalette::ButtonText, Qt::black);
         button->setPalette(palette);
+        if (isArray(row, layout::kCommandArray))
+            addHandle(controls.commandButtons, row, button);
         return button;
     }
     case layout::ControlClass::TextBox: {
@@ -160,12 +188,24 @@ QWidget *makeControl(const layout::ControlRow &row, QWidget *parent, QStyle *cla
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);
+        if (isArray(row, layout::kTextBoxArray))
+            addHandle(controls.textBoxes, row, box);
         return box;
     }
-    case layout::ControlClass::ListBox:
-        return new QListWidget(parent);
+    case layout::ControlClass::ListBox: {
+        auto *list = new QListWidget(parent);
+        if (isArray(row, layout::kCounterArray))
+            addHandle(controls.digitCounters, row, list);
+        return list;
+    }
     }
     Q_UNREACHABLE();
+}
+
+// "Label2(3)", "Frame1": the widgets' object names, as the runtime names the controls.
+QString objectNameOf(const layout::ControlRow &row)
+{
+    return toQString(rt::controlName(rt::fromAscii(row.name), row.index));
 }
 
 } // namespace
@@ -175,11 +215,6 @@ QString displayText(const QString &text)
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return shown;
-}
-
-QString FormBuilder::controlName(const char *name, int index)
-{
-    return toQString(rt::controlName(fromQString(QString::fromLatin1(name)), index));
 }
 
 FormBuilder::FormBuilder(QWidget *form, const layout::FormSettings &settings,
@@ -202,39 +237,42 @@ FormBuilder::FormBuilder(QWidget *form, const layout::FormSettings &settings,
         classic->setParent(form);
 
     // The frame comes before the cells in the rows, so their container exists when they do.
+    struct Built {
+        const layout::ControlRow *row;
+        QWidget *widget;
+    };
+    std::vector<Built> built;
+    QWidget *frame = nullptr;
     for (const layout::ControlRow &row : rows) {
-        QWidget *parent =
-            row.container == layout::Container::Frame1 ? control("Frame1").widget : form;
-        QWidget *widget = makeControl(row, parent, classic);
-        widget->setObjectName(controlName(row.name, row.index));
+        QWidget *parent = row.container == layout::Container::Frame1 ? frame : form;
+        Q_ASSERT(parent);
+        QWidget *widget = makeControl(row, parent, classic, controls_);
+        if (row.cls == layout::ControlClass::Frame)
+            frame = widget;
+        widget->setObjectName(objectNameOf(row));
         widget->setGeometry(row.left / kTwipsPerPixel, row.top / kTwipsPerPixel,
                             row.width / kTwipsPerPixel, row.height / kTwipsPerPixel);
         if (const QFont font = fonts.forControl(row); font != formFont)
             widget->setFont(font);
         if (!row.visible)
             widget->hide();
-        built_.insert(widget->objectName(), {&row, widget});
+        built.push_back({&row, widget});
     }
 
     std::vector<const Built *> order;
-    for (const Built &built : std::as_const(built_))
-        order.push_back(&built);
+    for (const Built &control : built)
+        order.push_back(&control);
 
-    std::sort(order.begin(), order.end(),
-              [](const Built *a, const Built *b) { return a->row->stacking < b->row->stacking; });
+    std::stable_sort(order.begin(), order.end(), [](const Built *a, const Built *b) {
+        return a->row->stacking < b->row->stacking;
+    });
     for (const Built *built : order)
         built->widget->raise();
 
     std::erase_if(order, [](const Built *b) { return b->widget->focusPolicy() == Qt::NoFocus; });
-    std::sort(order.begin(), order.end(),
-              [](const Built *a, const Built *b) { return a->row->tabIndex < b->row->tabIndex; });
+    std::stable_sort(order.begin(), order.end(), [](const Built *a, const Built *b) {
+        return a->row->tabIndex < b->row->tabIndex;
+    });
     for (size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->widget, order[i]->widget);
-}
-
-const FormBuilder::Built &FormBuilder::control(const char *name, int index) const
-{
-    const auto found = built_.constFind(controlName(name, index));
-    Q_ASSERT(found != built_.constEnd());
-    return *found;
 }

@@ -79,7 +79,7 @@ callgrind_rows() {
     awk -v a="$(median "${ours[@]}")" -v s="$(median "${same[@]}")" \
         -v b="$(median "${bare[@]}")" -v n="$callgrind_runs" 'BEGIN {
         note = "callgrind, median of " n " runs each"
-        printf "| start-up instructions to first frame, against the same content | %.4g M | %.4g M | %.3f | <= 1.01 | %s | %s |\n",
+        printf "| start-up instructions to first frame, against the same content | %.4g M | %.4g M | %.4f | <= 1.01 | %s | %s |\n",
             a / 1e6, s / 1e6, a / s, a / s <= 1.01 ? "yes" : "NO", note
         printf "| (information) start-up instructions, against the bare window | %.4g M | %.4g M | %.3f | - | - | %s |\n",
             a / 1e6, b / 1e6, a / b, note

@@ -225,7 +225,11 @@ void TestLayout::quoteBoxHoldsTheQuote()
                    QStringLiteral("било. ")});
     QCOMPARE(QString::fromStdU16String(f->form->textBoxes().member(1).Text()), quote);
     QCOMPARE(f->outputBox()->verticalScrollBar()->isVisible(), true);
-    QCOMPARE(qobject_cast<QPlainTextEdit *>(f->widget("Text1(1)"))->toPlainText(), withLf(quote));
+    // Nothing shows the quote box, so its widget is given the text only should it be shown.
+    auto *quoteBox = qobject_cast<QPlainTextEdit *>(f->widget("Text1(1)"));
+    quoteBox->show();
+    QCOMPARE(quoteBox->toPlainText(), withLf(quote));
+    quoteBox->hide();
 }
 
 QTEST_MAIN(TestLayout)

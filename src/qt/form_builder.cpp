@@ -179,8 +179,8 @@ QWidget *makeControl(const layout::ControlRow &row, QWidget *parent, QStyle *cla
         return button;
     }
     case layout::ControlClass::TextBox: {
+        // Its text comes from the control it is bound to.
         auto *box = new QPlainTextEdit(parent);
-        box->setPlainText(displayText(text));
         box->setReadOnly(true);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -12,6 +12,7 @@
 #include "window_placement.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -35,6 +36,41 @@ QIcon programIcon()
                        QImage::Format_ARGB32);
     return QIcon(QPixmap::fromImage(image));
 }
+
+// Shows a text box's text in its widget. The widget lays its text out for its width, which
+// before the window is shown is not yet its own: it is given its text when it is first shown,
+// so the task statement is laid out once; the hidden quote box's widget is never given it.
+class TextBoxView : public QObject {
+public:
+    TextBoxView(QPlainTextEdit *box, rt::Text text)
+        : QObject(box), box_(box), text_(std::move(text))
+    {
+        box->installEventFilter(this);
+    }
+
+    void show(const rt::Text &text)
+    {
+        text_ = text;
+        if (shown_)
+            box_->setPlainText(displayText(toQString(text_)));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == box_ && event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            box_->removeEventFilter(this);
+            box_->setPlainText(displayText(toQString(text_)));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit *box_;
+    rt::Text text_;
+    bool shown_ = false;
+};
 
 } // namespace
 
@@ -64,9 +100,10 @@ MainWindow::MainWindow(QWidget *parent)
     }
     for (int i = 0; i < MainForm::kTextBoxes; ++i) {
         const auto [row, box] = controls.textBoxes.at(i);
-        form_.textBoxes().member(i).bind(
-            [box](const rt::Text &text) { box->setPlainText(displayText(toQString(text))); },
-            fromQString(QString::fromUtf8(row->text)));
+        const rt::Text initial = fromQString(QString::fromUtf8(row->text));
+        auto *view = new TextBoxView(box, initial);
+        form_.textBoxes().member(i).bind([view](const rt::Text &text) { view->show(text); },
+                                         initial);
     }
     QPlainTextEdit *outputBox = controls.textBoxes.at(0).widget;
     outputBox->setAccessibleName(QStringLiteral("Резултат"));

@@ -65,22 +65,27 @@ instructions() {
 }
 
 # The start-up's instructions, median of a few interleaved runs of each: against the same
-# content as a goal, against the bare window as information. Left out without valgrind.
+# content as a goal; against the same content with the text boxes' texts set once shown and the
+# hidden quote left empty, as the program sets them, and against the bare window, as
+# information. Left out without valgrind.
 callgrind_rows() {
     command -v valgrind >/dev/null || return 0
-    local size ours=() same=() bare=()
+    local size ours=() same=() lazy=() bare=()
     size=$("$bin/bench_startup_soravin")
     for _ in $(seq "$callgrind_runs"); do
         ours+=("$(instructions "$bin/bench_startup_soravin")")
         same+=("$(instructions "$bin/bench_startup_same")")
+        lazy+=("$(instructions "$bin/bench_startup_same" --texts-after-show --no-hidden-quote-text)")
         bare+=("$(instructions "$bin/bench_startup_bare" "$size")")
     done
     median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
     awk -v a="$(median "${ours[@]}")" -v s="$(median "${same[@]}")" \
-        -v b="$(median "${bare[@]}")" -v n="$callgrind_runs" 'BEGIN {
+        -v l="$(median "${lazy[@]}")" -v b="$(median "${bare[@]}")" -v n="$callgrind_runs" 'BEGIN {
         note = "callgrind, median of " n " runs each"
         printf "| start-up instructions to first frame, against the same content | %.4g M | %.4g M | %.4f | <= 1.01 | %s | %s |\n",
             a / 1e6, s / 1e6, a / s, a / s <= 1.01 ? "yes" : "NO", note
+        printf "| (information) start-up instructions, against the same content with lazy texts | %.4g M | %.4g M | %.4f | - | - | %s |\n",
+            a / 1e6, l / 1e6, a / l, note
         printf "| (information) start-up instructions, against the bare window | %.4g M | %.4g M | %.3f | - | - | %s |\n",
             a / 1e6, b / 1e6, a / b, note
     }'

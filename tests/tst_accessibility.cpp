@@ -1,4 +1,4 @@
-#include "form_fixture.h"
+#include "window_driver.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -52,9 +52,11 @@ QString accessibleText(QWidget *widget)
     return text->text(0, text->characterCount());
 }
 
+const ExpectedWindow &kWindow = expectedWindow();
+
 QString cellName(int i, int digit)
 {
-    return QStringLiteral("Клетка %1: %2").arg(i + 1).arg(digit);
+    return kWindow.cellName(i, digit);
 }
 
 QStringList childNames(QAccessibleInterface *parent)
@@ -119,18 +121,23 @@ void TestAccessibility::controlsReadAsTheyShow_data()
 
     for (const bool before : {true, false}) {
         const char *when = before ? "reader first" : "reader later";
+        // A control is read by its text, the output box by a name of its own.
+        auto nameOf = [](const char *name) {
+            const ExpectedControl &c = kWindow.control(QLatin1String(name));
+            return c.accessibleName.isEmpty() ? c.text : c.accessibleName;
+        };
         QTest::addRow("window, %s", when)
-            << before << QString() << QAccessible::Window << "https://soravin.example Soravin";
+            << before << QString() << QAccessible::Window << kWindow.title;
         QTest::addRow("title label, %s", when)
-            << before << "Label1(0)" << QAccessible::StaticText << "Soravin";
+            << before << "Label1(0)" << QAccessible::StaticText << nameOf("Label1(0)");
         QTest::addRow("frame, %s", when)
-            << before << "Frame1" << QAccessible::Grouping << "Промяна цифрите чрез On-Click";
+            << before << "Frame1" << QAccessible::Grouping << nameOf("Frame1");
         QTest::addRow("check button, %s", when)
-            << before << "Command1(0)" << QAccessible::Button << "Провери";
+            << before << "Command1(0)" << QAccessible::Button << nameOf("Command1(0)");
         QTest::addRow("clear button, %s", when)
-            << before << "Command1(1)" << QAccessible::Button << "Чисти";
+            << before << "Command1(1)" << QAccessible::Button << nameOf("Command1(1)");
         QTest::addRow("output box, %s", when)
-            << before << "Text1(0)" << QAccessible::EditableText << "Резултат";
+            << before << "Text1(0)" << QAccessible::EditableText << nameOf("Text1(0)");
     }
 }
 
@@ -142,9 +149,9 @@ void TestAccessibility::controlsReadAsTheyShow()
     QFETCH(QString, name);
 
     setScreenReader(readerBeforeWindow);
-    FormFixture f;
+    WindowDriver f;
     setScreenReader(true);
-    QWidget *widget = control.isEmpty() ? f.form.get() : f.widget(qPrintable(control));
+    QWidget *widget = control.isEmpty() ? &f.form() : f.widget(control);
     QAccessibleInterface *a = accessible(widget);
     QCOMPARE(a->role(), role);
     QCOMPARE(a->text(QAccessible::Name), name);
@@ -170,10 +177,10 @@ void TestAccessibility::cellsAreButtonsNamedByPlaceAndDigit()
     QFETCH(bool, readerBeforeWindow);
 
     setScreenReader(readerBeforeWindow);
-    FormFixture f;
+    WindowDriver f;
     setScreenReader(true);
     QAccessibleInterface *frame = accessible(f.widget("Frame1"));
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kWindow.cellCount(); ++i) {
         QAccessibleInterface *cell = accessible(f.cell(i));
         QCOMPARE(cell->role(), QAccessible::Button);
         QCOMPARE(cell->text(QAccessible::Name), cellName(i, 0));
@@ -198,10 +205,13 @@ void TestAccessibility::hiddenControlsStayHidden()
 {
     QFETCH(QString, control);
 
-    FormFixture f;
-    QWidget *widget = f.widget(qPrintable(control));
-    QAccessibleInterface *window = accessible(f.form.get());
-    const QStringList shown = {"Label1(0)", "Frame1", "Command1(0)", "Command1(1)", "Text1(0)"};
+    WindowDriver f;
+    QWidget *widget = f.widget(control);
+    QAccessibleInterface *window = accessible(&f.form());
+    QStringList shown;
+    for (const ExpectedControl &c : kWindow.controls)
+        if (c.visible)
+            shown << c.name;
     for (const bool afterCheck : {false, true}) {
         if (afterCheck)
             f.check(); // fills the digit counters
@@ -232,7 +242,7 @@ void TestAccessibility::cellNameCarriesItsDigit()
     QFETCH(int, clicks);
     QFETCH(int, digit);
 
-    FormFixture f;
+    WindowDriver f;
     f.clickCell(6, clicks);
     QCOMPARE(accessible(f.cell(6))->text(QAccessible::Name), cellName(6, digit));
     QCOMPARE(f.captions()[6], QChar(u'0' + digit));
@@ -254,39 +264,40 @@ void TestAccessibility::pressesSetTheRowAsClicksDo()
     QFETCH(QString, row);
     QFETCH(bool, checkAfter);
 
-    FormFixture pressed;
-    FormFixture clicked;
-    const QString task = pressed.report();
+    WindowDriver pressed;
+    WindowDriver clicked;
+    const QString task = pressed.outputText();
     for (int i = 0; i < row.size(); ++i)
         for (int n = 0; n < row[i].digitValue(); ++n)
             press(pressed.cell(i));
     clicked.enterRow(row);
     QCOMPARE(pressed.captions(), row);
     QCOMPARE(pressed.shownRow(), row);
-    QCOMPARE(pressed.report(), task);
+    QCOMPARE(pressed.outputText(), task);
     if (checkAfter) {
         pressed.check();
         clicked.check();
     }
     QCOMPARE(pressed.captions(), clicked.captions());
-    QCOMPARE(pressed.report(), clicked.report());
+    QCOMPARE(pressed.outputText(), clicked.outputText());
     QCOMPARE(pressed.counters(), clicked.counters());
-    QVERIFY(pressed.reports.empty());
+    QVERIFY(pressed.reports().empty());
 }
 
 // A press is an event like a click: its run-time error is reported, not thrown at the
 // screen reader, and the cell keeps its digit.
 void TestAccessibility::failingPressIsReportedAsAClicksError()
 {
-    FormFixture f;
+    WindowDriver f;
     f.clickCell(2);
     // The last operation of a click sets the caption.
-    f.faults.failAt(f.faults.operationsInLastEvent());
+    f.faults().failAt(f.faults().operationsInLastEvent());
     announcements().clear();
     press(f.cell(2));
-    QCOMPARE(f.reports.size(), size_t(1));
-    QCOMPARE(f.reports[0].code(), rt::RuntimeError::OperationFailed);
-    QVERIFY(QString::fromStdU16String(f.reports[0].message()).contains(QLatin1String("Label2(2)")));
+    QCOMPARE(f.reports().size(), size_t(1));
+    QCOMPARE(f.reports()[0].code(), rt::RuntimeError::OperationFailed);
+    QVERIFY(
+        QString::fromStdU16String(f.reports()[0].message()).contains(QLatin1String("Label2(2)")));
     QCOMPARE(f.captions()[2], u'1');
     QCOMPARE(accessible(f.cell(2))->text(QAccessible::Name), cellName(2, 1));
     QVERIFY(announcements().empty());
@@ -323,7 +334,7 @@ void TestAccessibility::changedDigitsAreAnnounced()
     QFETCH(QList<int>, cells);
     QFETCH(QList<int>, digits);
 
-    FormFixture f;
+    WindowDriver f;
     f.enterRow(row);
     announcements().clear();
     if (action == QLatin1String("clear"))
@@ -344,17 +355,18 @@ void TestAccessibility::changedDigitsAreAnnounced()
 
 void TestAccessibility::outputBoxReadsItsText()
 {
-    FormFixture f;
+    WindowDriver f;
     QWidget *box = f.widget("Text1(0)");
     QVERIFY(accessible(box)->state().readOnly);
     QVERIFY(accessible(box)->state().multiLine);
-    QCOMPARE(accessibleText(box), withLf(f.report()));
-    QCOMPARE(accessible(box)->textInterface()->characterCount(), int(withLf(f.report()).size()));
+    QCOMPARE(accessibleText(box), withLf(f.outputText()));
+    QCOMPARE(accessible(box)->textInterface()->characterCount(),
+             int(withLf(f.outputText()).size()));
 
     f.enterRow(QStringLiteral("00777123456"));
     f.check();
     QVERIFY(accessibleText(box).startsWith(QStringLiteral("Проверка принцип на Дирихле: ")));
-    QCOMPARE(accessibleText(box), withLf(f.report()));
+    QCOMPARE(accessibleText(box), withLf(f.outputText()));
 
     f.clear();
     QCOMPARE(accessibleText(box), QString());
@@ -379,10 +391,10 @@ void TestAccessibility::outputBoxTextCanBeSelected()
     QFETCH(bool, backwards);
     QFETCH(bool, pastTheEnd);
 
-    FormFixture f;
+    WindowDriver f;
     QAccessibleTextInterface *text = accessible(f.outputBox())->textInterface();
     QVERIFY(accessible(f.outputBox())->state().selectableText);
-    const int start = int(withLf(f.report()).indexOf(piece));
+    const int start = int(withLf(f.outputText()).indexOf(piece));
     QVERIFY(start >= 0);
     const int end = pastTheEnd ? 100000 : start + int(piece.size());
     if (backwards)
@@ -409,7 +421,7 @@ void TestAccessibility::outputBoxTextCanBeSelected()
 // after the box has once taken typing.
 void TestAccessibility::outputBoxTakesNoWrites()
 {
-    FormFixture f;
+    WindowDriver f;
     QPlainTextEdit *box = f.outputBox();
     QAccessibleInterface *a = accessible(box);
     QVERIFY(!a->editableTextInterface());

@@ -1,4 +1,4 @@
-#include "form_fixture.h"
+#include "window_driver.h"
 
 // "Провери": the report for rows clicked into the real cells, the counters behind it, and
 // a check that fails midway.
@@ -16,18 +16,19 @@ private slots:
 
 namespace {
 
-const QString kHeader = QStringLiteral("Проверка принцип на Дирихле: ");
-const QString kPlateau = QStringLiteral("Проверка за площадка:");
-const QString kNoPair = QStringLiteral("Няма равни съседни цифри! ");
+const ExpectedWindow &kWindow = expectedWindow();
+const QString kHeader = kWindow.header;
+const QString kPlateau = kWindow.plateau;
+const QString kNoPair = kWindow.noPair;
 
 QString repeated(int digit, int count)
 {
-    return QStringLiteral("Повтаряща се цифра: %1 : %2 пъти;").arg(digit).arg(count);
+    return kWindow.repeated(digit, count);
 }
 
 QString pair(int digit)
 {
-    return QStringLiteral("Равни съседни цифри: %1").arg(digit);
+    return kWindow.pair(digit);
 }
 
 } // namespace
@@ -77,21 +78,21 @@ void TestCheckButton::report()
     QFETCH(QString, row);
     QFETCH(QStringList, lines);
 
-    FormFixture f;
+    WindowDriver f;
     f.enterRow(row);
     QCOMPARE(f.shownRow(), row);
     f.check();
 
     const QString expected = crlfLines(lines);
-    QCOMPARE(f.report(), expected);
+    QCOMPARE(f.outputText(), expected);
     QCOMPARE(f.outputBox()->toPlainText(), withLf(expected));
     QCOMPARE(f.shownRow(), row);
-    QVERIFY(f.reports.empty());
+    QVERIFY(f.reports().empty());
 }
 
 void TestCheckButton::countersHoldTheCounts()
 {
-    FormFixture f;
+    WindowDriver f;
     f.enterRow("31415926535");
     f.check();
     const QStringList counts = QString("0 2 1 2 1 3 1 0 0 1").split(u' ');
@@ -104,18 +105,18 @@ void TestCheckButton::countersHoldTheCounts()
     QCOMPARE(f.counters(), counts);
     f.check();
     QCOMPARE(f.counters(), QString("11 0 0 0 0 0 0 0 0 0").split(u' '));
-    QCOMPARE(f.report(),
+    QCOMPARE(f.outputText(),
              crlfLines(QStringList{kHeader, repeated(0, 11), kPlateau} + QStringList(10, pair(0))));
 }
 
 void TestCheckButton::checkTwiceGivesTheSameText()
 {
-    FormFixture f;
+    WindowDriver f;
     f.enterRow("12773456789");
     f.check();
-    const QString first = f.report();
+    const QString first = f.outputText();
     f.check();
-    QCOMPARE(f.report(), first);
+    QCOMPARE(f.outputText(), first);
     QCOMPARE(f.counters(), QString("0 1 1 1 1 1 1 3 1 1").split(u' '));
 }
 
@@ -140,24 +141,24 @@ void TestCheckButton::failingCheckKeepsWhatItWrote()
     QFETCH(int, error);
     QFETCH(QString, counters);
 
-    FormFixture f;
+    WindowDriver f;
     f.enterRow("12345678901");
-    f.form->digitCells().member(cell).setCaption(caption.toStdU16String());
-    f.form->runtime().flush();
+    f.form().digitCells().member(cell).setCaption(caption.toStdU16String());
+    f.form().runtime().flush();
 
     f.check();
-    QCOMPARE(f.reports.size(), size_t(1));
-    QCOMPARE(int(f.reports.front().code()), error);
-    QCOMPARE(f.report(), crlfLines({kHeader}));
+    QCOMPARE(f.reports().size(), size_t(1));
+    QCOMPARE(int(f.reports().front().code()), error);
+    QCOMPARE(f.outputText(), crlfLines({kHeader}));
     QCOMPARE(f.outputBox()->toPlainText(), withLf(crlfLines({kHeader})));
     QCOMPARE(f.counters(), counters.split(u' '));
     QCOMPARE(f.cell(cell)->text(), caption);
 
     // The program goes on: with the caption made a digit again, the next check is whole.
-    f.form->digitCells().member(cell).setCaption(u"0");
+    f.form().digitCells().member(cell).setCaption(u"0");
     f.check();
-    QCOMPARE(f.reports.size(), size_t(1));
-    QVERIFY(f.report().endsWith(crlfLines({kPlateau, kNoPair})));
+    QCOMPARE(f.reports().size(), size_t(1));
+    QVERIFY(f.outputText().endsWith(crlfLines({kPlateau, kNoPair})));
 }
 
 QTEST_MAIN(TestCheckButton)

@@ -1,7 +1,6 @@
-#include "form_fixture.h"
+#include "window_driver.h"
 
 #include <QGroupBox>
-#include <QRegularExpression>
 #include <QScrollBar>
 
 // The built window read off the live widgets: every control's class, place, colours, font,
@@ -22,25 +21,23 @@ private slots:
     void quoteBoxHoldsTheQuote();
 
 private:
-    std::unique_ptr<FormFixture> f;
+    std::unique_ptr<WindowDriver> f;
 };
 
 namespace {
 
-constexpr QRgb kLightBlue = qRgb(192, 192, 255);
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kLightOrange = qRgb(255, 192, 128);
-constexpr QRgb kGreen = qRgb(0, 255, 0);
-constexpr QRgb kRed = qRgb(255, 0, 0);
+const ExpectedWindow &kWindow = expectedWindow();
 constexpr QRgb kDefault = 0; // the platform's colour for the class
 
 } // namespace
 
 void TestLayout::initTestCase()
 {
-    f = std::make_unique<FormFixture>();
+    f = std::make_unique<WindowDriver>();
 }
 
+// Each control by its Qt class; where it lies, its colour, font, text and visibility as the
+// window must show them.
 void TestLayout::control_data()
 {
     QTest::addColumn<QString>("name");
@@ -52,38 +49,27 @@ void TestLayout::control_data()
     QTest::addColumn<int>("fontPixels");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("title label") << "Label1(0)"
-                                 << "QLabel"
-                                 << "Soravin" << QRect(88, 0, 305, 25) << true << kLightOrange << 16
-                                 << "Soravin";
-    QTest::newRow("frame") << "Frame1"
-                           << "QGroupBox"
-                           << "Soravin" << QRect(96, 40, 289, 89) << true << kLightBlue << 16
-                           << "Промяна цифрите чрез On-Click";
-    for (int i = 0; i <= 10; ++i)
-        QTest::addRow("digit cell %d", i)
-            << QStringLiteral("Label2(%1)").arg(i) << "ClickLabel"
-            << "Frame1" << QRect(16 + 24 * i, 24, 25, 57) << true << kWhite << 48 << "0";
-    QTest::newRow("check button") << "Command1(0)"
-                                  << "QPushButton"
-                                  << "Soravin" << QRect(48, 136, 121, 25) << true << kGreen << 16
-                                  << "Провери";
-    QTest::newRow("clear button") << "Command1(1)"
-                                  << "QPushButton"
-                                  << "Soravin" << QRect(312, 136, 121, 25) << true << kRed << 16
-                                  << "Чисти";
-    QTest::newRow("output box") << "Text1(0)"
-                                << "QPlainTextEdit"
-                                << "Soravin" << QRect(16, 176, 465, 177) << true << kDefault << 16
-                                << QString();
-    QTest::newRow("quote box") << "Text1(1)"
-                               << "QPlainTextEdit"
-                               << "Soravin" << QRect(40, 264, 449, 121) << false << kDefault << 16
-                               << QString();
-    QTest::newRow("digit counters")
-        << "List1(0)"
-        << "QListWidget"
-        << "Soravin" << QRect(432, 8, 41, 118) << false << kDefault << 16 << QString();
+    auto addRow = [](const char *row, const QString &name, const char *className) {
+        const ExpectedControl &c = kWindow.control(name);
+        // Qt places a widget in its parent's coordinates.
+        const QPoint parent =
+            c.parent == kWindow.name ? QPoint() : kWindow.rect(c.parent).topLeft();
+        // The boxes show their text in a QPlainTextEdit, which the row below does not read.
+        const bool label = qstrcmp(className, "QPlainTextEdit") != 0;
+        QTest::newRow(row) << name << className << c.parent << c.rect.translated(-parent)
+                           << c.visible << c.colour.value_or(kDefault) << c.fontPixels
+                           << (label ? c.text : QString());
+    };
+    addRow("title label", "Label1(0)", "QLabel");
+    addRow("frame", "Frame1", "QGroupBox");
+    for (int i = 0; i < kWindow.cellCount(); ++i)
+        addRow(qPrintable(QStringLiteral("digit cell %1").arg(i)), kWindow.cells[size_t(i)].name,
+               "ClickLabel");
+    addRow("check button", "Command1(0)", "QPushButton");
+    addRow("clear button", "Command1(1)", "QPushButton");
+    addRow("output box", "Text1(0)", "QPlainTextEdit");
+    addRow("quote box", "Text1(1)", "QPlainTextEdit");
+    addRow("digit counters", "List1(0)", "QListWidget");
 }
 
 void TestLayout::control()
@@ -97,7 +83,7 @@ void TestLayout::control()
     QFETCH(int, fontPixels);
     QFETCH(QString, text);
 
-    QWidget *widget = f->widget(qPrintable(name));
+    QWidget *widget = f->widget(name);
     QCOMPARE(widget->metaObject()->className(), className);
     QCOMPARE(widget->parentWidget()->objectName(), parentName);
     QCOMPARE(widget->geometry(), geometry);
@@ -114,7 +100,7 @@ void TestLayout::control()
     }
 
     const QFont font = widget->font();
-    QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(font.family(), kWindow.fontFamily);
     QCOMPARE(font.pixelSize(), fontPixels);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
@@ -134,13 +120,12 @@ void TestLayout::control()
 
 void TestLayout::windowIsFixedAndTitled()
 {
-    MainWindow *form = f->form.get();
-    QCOMPARE(form->size(), QSize(502, 363));
-    QCOMPARE(form->minimumSize(), QSize(502, 363));
-    QCOMPARE(form->maximumSize(), QSize(502, 363));
-    QVERIFY(QRegularExpression("^https?://[^ ]+\\.[^ ]+ Soravin$")
-                .match(form->windowTitle())
-                .hasMatch());
+    MainWindow *form = &f->form();
+    QCOMPARE(form->objectName(), kWindow.name);
+    QCOMPARE(form->size(), kWindow.size);
+    QCOMPARE(form->minimumSize(), kWindow.size);
+    QCOMPARE(form->maximumSize(), kWindow.size);
+    QCOMPARE(form->windowTitle(), kWindow.title);
 
     const Qt::WindowFlags flags = form->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -148,8 +133,8 @@ void TestLayout::windowIsFixedAndTitled()
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
 
-    QCOMPARE(form->palette().color(QPalette::Window).rgb(), kLightBlue);
-    QCOMPARE(form->font().pixelSize(), 16);
+    QCOMPARE(form->palette().color(QPalette::Window).rgb(), kWindow.colour);
+    QCOMPARE(form->font().pixelSize(), kWindow.fontPixels);
 
     // Centred on its screen, give or take the window frame that the platform adds.
     const QRect screen = form->screen()->availableGeometry();
@@ -169,20 +154,22 @@ void TestLayout::stackingOrder()
                 names << child->objectName();
         return names;
     };
-    QCOMPARE(order(f->form.get()), QStringList({"Label1(0)", "Text1(0)", "Text1(1)", "Command1(0)",
-                                                "Command1(1)", "Frame1", "List1(0)"}));
+    QStringList controls;
+    for (const ExpectedControl &c : kWindow.controls)
+        controls << c.name;
+    QCOMPARE(order(&f->form()), controls);
     QStringList cells;
-    for (int i = 0; i <= 10; ++i)
-        cells << QStringLiteral("Label2(%1)").arg(i);
-    QCOMPARE(order(f->widget("Frame1")), cells);
+    for (const ExpectedControl &c : kWindow.cells)
+        cells << c.name;
+    QCOMPARE(order(f->widget(kWindow.cells.front().parent)), cells);
 }
 
 void TestLayout::buttonsArePaintedSolid_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QRgb>("colour");
-    QTest::newRow("check button green") << 0 << kGreen;
-    QTest::newRow("clear button red") << 1 << kRed;
+    QTest::newRow("check button green") << 0 << *kWindow.control("Command1(0)").colour;
+    QTest::newRow("clear button red") << 1 << *kWindow.control("Command1(1)").colour;
 }
 
 void TestLayout::buttonsArePaintedSolid()
@@ -207,7 +194,7 @@ void TestLayout::textBoxesAreReadOnlyWithAScrollBar_data()
 void TestLayout::textBoxesAreReadOnlyWithAScrollBar()
 {
     QFETCH(QString, name);
-    auto *box = qobject_cast<QPlainTextEdit *>(f->widget(qPrintable(name)));
+    auto *box = qobject_cast<QPlainTextEdit *>(f->widget(name));
     QVERIFY(box->isReadOnly());
     QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByKeyboard);
@@ -219,11 +206,8 @@ void TestLayout::textBoxesAreReadOnlyWithAScrollBar()
 
 void TestLayout::quoteBoxHoldsTheQuote()
 {
-    const QString quote =
-        crlfLines({QStringLiteral("Неприятното в това да си първият, направил нещо по "),
-                   QStringLiteral("правилния начин, е, че никой не оценява колко трудно е "),
-                   QStringLiteral("било. ")});
-    QCOMPARE(QString::fromStdU16String(f->form->textBoxes().member(1).Text()), quote);
+    const QString quote = kWindow.control("Text1(1)").text;
+    QCOMPARE(QString::fromStdU16String(f->form().textBoxes().member(1).Text()), quote);
     QCOMPARE(f->outputBox()->verticalScrollBar()->isVisible(), true);
     // Nothing shows the quote box, so its widget is given the text only should it be shown.
     auto *quoteBox = qobject_cast<QPlainTextEdit *>(f->widget("Text1(1)"));

@@ -1,4 +1,4 @@
-#include "form_fixture.h"
+#include "window_driver.h"
 
 #include <QApplication>
 
@@ -30,11 +30,12 @@ private slots:
 
 void TestMainForm::startsWithZerosAndTheTaskStatement()
 {
-    FormFixture f;
+    WindowDriver f;
     QCOMPARE(f.shownRow(), QString(11, u'0'));
     QCOMPARE(f.captions(), QString(11, u'0'));
 
-    const QString task = f.report();
+    const QString task = f.outputText();
+    QCOMPARE(task, f.expected().control("Text1(0)").text);
     const QStringList lines = task.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 9); // eight lines, each ending in CR LF
     QCOMPARE(lines.last(), QString());
@@ -51,12 +52,12 @@ void TestMainForm::startsWithZerosAndTheTaskStatement()
 
 void TestMainForm::clicksCycleTheDigit()
 {
-    FormFixture f;
+    WindowDriver f;
     const QString expected = QStringLiteral("1234567890123");
     for (QChar digit : expected) {
         f.clickCell(4);
         QCOMPARE(f.cell(4)->text(), QString(digit));
-        QCOMPARE(QString::fromStdU16String(f.form->digitCells().member(4).Caption()),
+        QCOMPARE(QString::fromStdU16String(f.form().digitCells().member(4).Caption()),
                  QString(digit));
     }
 }
@@ -76,11 +77,11 @@ void TestMainForm::clickChangesOneCellAlone()
     QFETCH(int, cell);
     QFETCH(QString, row);
 
-    FormFixture f;
-    const QString task = f.report();
+    WindowDriver f;
+    const QString task = f.outputText();
     f.clickCell(cell);
     QCOMPARE(f.shownRow(), row);
-    QCOMPARE(f.report(), task);
+    QCOMPARE(f.outputText(), task);
     QVERIFY(f.counters().isEmpty());
 }
 
@@ -95,7 +96,7 @@ void TestMainForm::overlapStripReachesTheRightHandCell()
 {
     QFETCH(int, left);
 
-    FormFixture f;
+    WindowDriver f;
     // The last pixel column of the left-hand cell is the first of the right-hand one.
     QLabel *cell = f.cell(left);
     const QRect strip = cell->geometry().intersected(f.cell(left + 1)->geometry());
@@ -109,22 +110,22 @@ void TestMainForm::overlapStripReachesTheRightHandCell()
 
 void TestMainForm::doubleClickCountsTwice()
 {
-    FormFixture f;
+    WindowDriver f;
     QLabel *cell = f.cell(7);
-    QTest::mouseDClick(f.form->windowHandle(), Qt::LeftButton, {},
-                       cell->mapTo(f.form.get(), cell->rect().center()));
+    QTest::mouseDClick(f.form().windowHandle(), Qt::LeftButton, {},
+                       cell->mapTo(&f.form(), cell->rect().center()));
     QCOMPARE(cell->text(), QStringLiteral("2"));
 }
 
 void TestMainForm::doubleClickOnAButtonRunsItTwice()
 {
     // A caption that makes the check fail shows each run of it as one report.
-    FormFixture f;
-    f.form->digitCells().member(0).setCaption(u"40000");
+    WindowDriver f;
+    f.form().digitCells().member(0).setCaption(u"40000");
     QPushButton *button = f.button(0);
-    QTest::mouseDClick(f.form->windowHandle(), Qt::LeftButton, {},
-                       button->mapTo(f.form.get(), button->rect().center()));
-    QCOMPARE(f.reports.size(), size_t(2));
+    QTest::mouseDClick(f.form().windowHandle(), Qt::LeftButton, {},
+                       button->mapTo(&f.form(), button->rect().center()));
+    QCOMPARE(f.reports().size(), size_t(2));
 }
 
 void TestMainForm::clickOutsideTheCellsRunsNothing_data()
@@ -139,23 +140,23 @@ void TestMainForm::clickOutsideTheCellsRunsNothing()
 {
     QFETCH(QString, control);
 
-    FormFixture f;
+    WindowDriver f;
     f.clickCell(2);
-    const QString task = f.report();
-    QWidget *target = f.widget(qPrintable(control));
+    const QString task = f.outputText();
+    QWidget *target = f.widget(control);
     // A corner of the control, clear of the cells inside the frame.
     f.clickAt(target, QPoint(3, 3));
     QCOMPARE(f.shownRow(), QStringLiteral("00100000000"));
-    QCOMPARE(f.report(), task);
+    QCOMPARE(f.outputText(), task);
     QVERIFY(f.counters().isEmpty());
 }
 
 void TestMainForm::clearResetsCellsAndEmptiesTheBox()
 {
-    FormFixture f;
+    WindowDriver f;
     // Right after start-up the task statement goes and the zeros stay.
     f.clear();
-    QCOMPARE(f.report(), QString());
+    QCOMPARE(f.outputText(), QString());
     QCOMPARE(f.outputBox()->toPlainText(), QString());
     QCOMPARE(f.shownRow(), QString(11, u'0'));
 
@@ -165,38 +166,39 @@ void TestMainForm::clearResetsCellsAndEmptiesTheBox()
     f.clear();
     QCOMPARE(f.shownRow(), QString(11, u'0'));
     QCOMPARE(f.captions(), QString(11, u'0'));
-    QCOMPARE(f.report(), QString());
+    QCOMPARE(f.outputText(), QString());
     QCOMPARE(f.outputBox()->toPlainText(), QString());
     QCOMPARE(f.counters(), counts);
-    QVERIFY(f.reports.empty());
+    QVERIFY(f.reports().empty());
 }
 
 void TestMainForm::cellClickLeavesTheReport()
 {
-    FormFixture f;
+    WindowDriver f;
     f.check();
-    const QString report = f.report();
+    const QString report = f.outputText();
     f.clickCell(3);
     f.clickCell(10);
-    QCOMPARE(f.report(), report);
+    QCOMPARE(f.outputText(), report);
     QCOMPARE(f.outputBox()->toPlainText(), withLf(report));
     QCOMPARE(f.shownRow(), QStringLiteral("00010000001"));
 }
 
 void TestMainForm::tabCyclesTheFocusableControls()
 {
-    FormFixture f;
-    f.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    QCOMPARE(QApplication::focusWidget(), f.outputBox());
+    WindowDriver f;
+    f.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form()));
+    const QStringList &cycle = f.expected().focusCycle;
+    QCOMPARE(QApplication::focusWidget(), f.widget(cycle.front()));
 
-    const QList<QWidget *> cycle = {f.button(0), f.button(1), f.outputBox(), f.button(0)};
-    for (QWidget *next : cycle) {
+    // Round the cycle and on to its second control again.
+    for (int k = 1; k <= cycle.size() + 1; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(QApplication::focusWidget(), f.widget(cycle[k % cycle.size()]));
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), f.outputBox());
+    QCOMPARE(QApplication::focusWidget(), f.widget(cycle.front()));
 }
 
 void TestMainForm::typingIntoTheOutputBoxChangesNothing_data()
@@ -215,7 +217,7 @@ void TestMainForm::typingIntoTheOutputBoxChangesNothing()
 {
     QFETCH(QKeySequence, keys);
 
-    FormFixture f;
+    WindowDriver f;
     QPlainTextEdit *box = f.outputBox();
     const QString shown = box->toPlainText();
     box->setFocus();
@@ -223,7 +225,7 @@ void TestMainForm::typingIntoTheOutputBoxChangesNothing()
     QTest::keySequence(box, keys);
     QTest::keyClicks(box, QStringLiteral("xyz"));
     QCOMPARE(box->toPlainText(), shown);
-    QCOMPARE(withLf(f.report()), shown);
+    QCOMPARE(withLf(f.outputText()), shown);
 }
 
 void TestMainForm::clickWorksOnTheCaptionsValue_data()
@@ -254,31 +256,31 @@ void TestMainForm::clickWorksOnTheCaptionsValue()
     QFETCH(QString, caption);
     QFETCH(QString, next);
 
-    FormFixture f;
-    f.form->digitCells().member(6).setCaption(caption.toStdU16String());
+    WindowDriver f;
+    f.form().digitCells().member(6).setCaption(caption.toStdU16String());
     f.clickCell(6);
     QCOMPARE(f.cell(6)->text(), next);
-    QVERIFY(f.reports.empty());
+    QVERIFY(f.reports().empty());
 }
 
 void TestMainForm::overflowOnAClickIsReportedAndTheProgramGoesOn()
 {
-    FormFixture f;
-    f.form->digitCells().member(2).setCaption(u"32767");
-    f.form->runtime().flush();
+    WindowDriver f;
+    f.form().digitCells().member(2).setCaption(u"32767");
+    f.form().runtime().flush();
     f.clickCell(2);
 
-    QCOMPARE(f.reports.size(), size_t(1));
-    QCOMPARE(f.reports.front().code(), rt::RuntimeError::Overflow);
-    QCOMPARE(QString::fromStdU16String(f.reports.front().report()),
+    QCOMPARE(f.reports().size(), size_t(1));
+    QCOMPARE(f.reports().front().code(), rt::RuntimeError::Overflow);
+    QCOMPARE(QString::fromStdU16String(f.reports().front().report()),
              QStringLiteral("Грешка при изпълнение 6: Препълване"));
     QCOMPARE(f.cell(2)->text(), QStringLiteral("32767"));
-    QCOMPARE(QString::fromStdU16String(f.form->digitCells().member(2).Caption()),
+    QCOMPARE(QString::fromStdU16String(f.form().digitCells().member(2).Caption()),
              QStringLiteral("32767"));
 
     f.clickCell(3);
     QCOMPARE(f.cell(3)->text(), QStringLiteral("1"));
-    QCOMPARE(f.reports.size(), size_t(1));
+    QCOMPARE(f.reports().size(), size_t(1));
 }
 
 QTEST_MAIN(TestMainForm)

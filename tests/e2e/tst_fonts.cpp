@@ -1,4 +1,4 @@
-#include "../form_fixture.h"
+#include "window_driver.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -41,7 +41,7 @@ private:
     QWidget *control(const QString &name) const;
     void addControlRows() const;
 
-    std::unique_ptr<FormFixture> ui_;
+    std::unique_ptr<WindowDriver> ui_;
     QHash<QString, QString> shown_;
 };
 
@@ -51,7 +51,7 @@ namespace {
 const QString kAlphabet = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ"
                                          "абвгдежзийклмнопрстуфхцчшщъьюя");
 const QString kDigits = QStringLiteral("0123456789");
-constexpr int kCells = 11;
+const int kCells = expectedWindow().cellCount();
 
 QString textOf(const QWidget *widget)
 {
@@ -87,11 +87,14 @@ QString describe(char32_t ch)
 
 void TestFonts::initTestCase()
 {
-    ui_ = std::make_unique<FormFixture>();
+    ui_ = std::make_unique<WindowDriver>();
     // The pixel sizes below are those of 96 dpi; the offscreen screen has that resolution.
-    QCOMPARE(ui_->form->screen()->logicalDotsPerInch(), 96.0);
+    QCOMPARE(ui_->form().screen()->logicalDotsPerInch(), 96.0);
 
-    const QStringList names = {"Label1(0)", "Frame1", "Command1(0)", "Command1(1)", "Text1(0)"};
+    QStringList names;
+    for (const ExpectedControl &c : ui_->expected().controls)
+        if (c.visible)
+            names << c.name;
     for (const QString &name : names)
         shown_[name] = textOf(control(name));
     // Two reports: one with equal neighbours (the row of zeros), one without.
@@ -104,10 +107,10 @@ void TestFonts::initTestCase()
     QVERIFY(output.contains(QStringLiteral("Равни съседни цифри")));
     QVERIFY(output.contains(QStringLiteral("Няма равни съседни цифри")));
     QVERIFY(output.contains(QStringLiteral("Повтаряща се цифра")));
-    for (int i = 0; i < kCells; ++i)
-        shown_[QStringLiteral("Label2(%1)").arg(i)] = kDigits;
+    for (const ExpectedControl &c : ui_->expected().cells)
+        shown_[c.name] = kDigits;
 
-    const QFont window = ui_->form->font();
+    const QFont window = ui_->form().font();
     const QFont cell = ui_->cell(0)->font();
     qInfo("window font: %s, %d px%s; cell font: %s, %d px", qPrintable(QFontInfo(window).family()),
           QFontInfo(window).pixelSize(), borrows(window) ? ", borrowing" : "",
@@ -120,9 +123,9 @@ void TestFonts::initTestCase()
 
 QWidget *TestFonts::control(const QString &name) const
 {
-    if (name == ui_->form->objectName())
-        return ui_->form.get();
-    return ui_->form->findChild<QWidget *>(name);
+    if (name == ui_->form().objectName())
+        return &ui_->form();
+    return ui_->form().findChild<QWidget *>(name);
 }
 
 void TestFonts::addControlRows() const
@@ -142,17 +145,21 @@ void TestFonts::controlFont_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("pixelSize");
 
-    QTest::newRow("form, the 12-point window font") << "Soravin" << 16;
-    QTest::newRow("title label") << "Label1(0)" << 16;
-    QTest::newRow("frame caption") << "Frame1" << 16;
-    QTest::newRow("check button") << "Command1(0)" << 16;
-    QTest::newRow("clear button") << "Command1(1)" << 16;
-    QTest::newRow("output box") << "Text1(0)" << 16;
-    // 36 points (48 px) in Times New Roman and its twins; set-ups with a wider face name the
-    // size, or leave it to the fit below (0).
+    const ExpectedWindow &expected = expectedWindow();
+    auto pixels = [&](const char *name) {
+        return expected.control(QLatin1String(name)).fontPixels;
+    };
+    QTest::newRow("form, the 12-point window font") << expected.name << expected.fontPixels;
+    QTest::newRow("title label") << "Label1(0)" << pixels("Label1(0)");
+    QTest::newRow("frame caption") << "Frame1" << pixels("Frame1");
+    QTest::newRow("check button") << "Command1(0)" << pixels("Command1(0)");
+    QTest::newRow("clear button") << "Command1(1)" << pixels("Command1(1)");
+    QTest::newRow("output box") << "Text1(0)" << pixels("Text1(0)");
+    // 36 points in Times New Roman and its twins; set-ups with a wider face name the size, or
+    // leave it to the fit below (0).
     const int cellPixels = qEnvironmentVariableIsSet("SORAVIN_CELL_PIXELS")
                                ? qEnvironmentVariableIntValue("SORAVIN_CELL_PIXELS")
-                           : expectedFace().isEmpty() ? 48
+                           : expectedFace().isEmpty() ? expected.cells.front().fontPixels
                                                       : 0;
     QTest::newRow("first digit cell") << "Label2(0)" << cellPixels;
     QTest::newRow("last digit cell") << "Label2(10)" << cellPixels;
@@ -168,7 +175,7 @@ void TestFonts::controlFont()
 
     const QFontInfo info(widget->font());
     if (expectedFace().isEmpty()) {
-        QVERIFY2(info.family() == QLatin1String("Times New Roman") ||
+        QVERIFY2(info.family() == expectedWindow().fontFamily ||
                      info.family() == QLatin1String("Liberation Serif"),
                  qPrintable(info.family()));
     } else {
@@ -177,7 +184,8 @@ void TestFonts::controlFont()
     if (pixelSize != 0)
         QCOMPARE(info.pixelSize(), pixelSize);
     else
-        QVERIFY2(info.pixelSize() > 16 && info.pixelSize() <= 48,
+        QVERIFY2(info.pixelSize() > expectedWindow().fontPixels &&
+                     info.pixelSize() <= expectedWindow().cells.front().fontPixels,
                  qPrintable(QString::number(info.pixelSize())));
     QCOMPARE(info.weight(), int(QFont::Normal));
     QVERIFY(!info.italic());
@@ -246,7 +254,7 @@ void TestFonts::borrowsOnlyWhereTheFaceLacksACharacter()
         any = any || lacks;
     }
     QCOMPARE(any, qEnvironmentVariableIntValue("SORAVIN_FONT_BORROWS") == 1);
-    QVERIFY(!borrows(ui_->form->font()));
+    QVERIFY(!borrows(ui_->form().font()));
 }
 
 void TestFonts::digitsLieInsideTheirCells_data()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form_state.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -7,15 +9,6 @@
 
 // The run-time errors that the rules give rise to, by the numbers the program reports.
 enum class ModelError { OperationFailed = 5, Overflow = 6, NoSuchMember = 340, NoSuchRow = 381 };
-
-// What the procedures can change: the window's whole state.
-struct FormState {
-    QStringList captions; // Label2(0) to Label2(10)
-    QString text;         // Text1(0)
-    QStringList counters; // the rows of List1(0)
-
-    bool operator==(const FormState &) const = default;
-};
 
 // Fault injection for one event: fail the n-th operation, and run a change to the state
 // just before the n-th operation (both counted from 1; 0 for none).

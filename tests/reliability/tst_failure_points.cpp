@@ -1,5 +1,5 @@
-#include "form_driver.h"
 #include "form_model.h"
+#include "window_driver.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -49,7 +49,7 @@ Outcome play(FormState &state, Event event, const Faults &faults = {})
 }
 
 // The event as the program receives it: Load from the runtime, the clicks through the window.
-void deliver(FormDriver &f, Event event)
+void deliver(WindowDriver &f, Event event)
 {
     switch (event.handler) {
     case Handler::Load:
@@ -70,7 +70,7 @@ QString visible(QString text)
 }
 
 // Both the controls and their widgets hold the expected state.
-void compareWindow(const FormDriver &f, const FormState &expected)
+void compareWindow(const WindowDriver &f, const FormState &expected)
 {
     for (const FormState &actual : {f.state(), f.shown()}) {
         QCOMPARE(actual.captions, expected.captions);
@@ -132,7 +132,7 @@ void TestFailurePoints::everyOperationFails()
     QFETCH(Event, event);
     QFETCH(FormState, start);
 
-    FormDriver f;
+    WindowDriver f;
     f.setState(start);
 
     // Without a fault: the operations the model counts, and its result.
@@ -263,7 +263,7 @@ void TestFailurePoints::valuesBeyondSixteenBits()
     QFETCH(QString, value);
     QFETCH(int, error);
 
-    FormDriver f;
+    WindowDriver f;
     f.setState(start);
 
     Faults faults;

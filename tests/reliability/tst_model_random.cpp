@@ -1,6 +1,6 @@
-#include "form_driver.h"
 #include "form_model.h"
 #include "rapidcheck_run.h"
+#include "window_driver.h"
 
 #include <QTest>
 #include <optional>
@@ -22,15 +22,16 @@ namespace {
 
 long long events = 0;
 
+const ExpectedWindow &kWindow = expectedWindow();
+const QString kOutputBox = QStringLiteral("Text1(0)");
+
 struct Model {
     FormModel::State state = FormModel::atStart();
     // Unknown after a click on the output box's scroll bar, until a click sets it again.
-    std::optional<QString> focus = QStringLiteral("Text1(0)");
+    std::optional<QString> focus = kWindow.focusCycle.front();
 };
 
-using Command = rc::state::Command<Model, FormDriver>;
-
-const QString kOutputBox = QStringLiteral("Text1(0)");
+using Command = rc::state::Command<Model, WindowDriver>;
 
 std::ostream &operator<<(std::ostream &os, QPoint p)
 {
@@ -40,24 +41,24 @@ std::ostream &operator<<(std::ostream &os, QPoint p)
 // Where a click at the point lands, and what it does, by the layout's geometry.
 void applyClick(Model &model, QPoint p)
 {
-    const geometry::Hit hit = geometry::hit(p);
+    const ExpectedHit hit = kWindow.hit(p);
     switch (hit.target) {
-    case geometry::Target::Cell:
+    case ExpectedHit::Cell:
         FormModel::clickCell(model.state, hit.index);
         break;
-    case geometry::Target::Button:
+    case ExpectedHit::Button:
         FormModel::command(model.state, hit.index);
         model.focus = QStringLiteral("Command1(%1)").arg(hit.index);
         break;
-    case geometry::Target::OutputBox:
+    case ExpectedHit::OutputBox:
         model.focus = kOutputBox;
         break;
-    case geometry::Target::OutputScrollBar:
+    case ExpectedHit::OutputScrollBar:
         model.focus.reset();
         break;
-    case geometry::Target::Background:
-    case geometry::Target::Title:
-    case geometry::Target::Frame:
+    case ExpectedHit::Background:
+    case ExpectedHit::Title:
+    case ExpectedHit::Frame:
         break;
     }
 }
@@ -91,7 +92,7 @@ void compareState(const char *what, const FormModel::State &expected,
 
 // Every event: do it, then hold the whole window against the model.
 struct Event : Command {
-    void run(const Model &before, FormDriver &sut) const override
+    void run(const Model &before, WindowDriver &sut) const override
     {
         perform(sut);
         ++events;
@@ -103,15 +104,15 @@ struct Event : Command {
         if (after.focus)
             RC_ASSERT(sut.focusName().toStdString() == after.focus->toStdString());
     }
-    virtual void perform(FormDriver &sut) const = 0;
+    virtual void perform(WindowDriver &sut) const = 0;
 };
 
 // A click anywhere in the client area: cells, buttons, title, frame, output box, background.
 struct ClickAnywhere : Event {
-    QPoint p{*rc::gen::inRange(0, geometry::kForm.width()),
-             *rc::gen::inRange(0, geometry::kForm.height())};
+    QPoint p{*rc::gen::inRange(0, kWindow.size.width()),
+             *rc::gen::inRange(0, kWindow.size.height())};
     void apply(Model &model) const override { applyClick(model, p); }
-    void perform(FormDriver &sut) const override { sut.clickAt(p); }
+    void perform(WindowDriver &sut) const override { sut.clickAt(p); }
     void show(std::ostream &os) const override { os << "click at " << p; }
 };
 
@@ -119,18 +120,20 @@ struct ClickAnywhere : Event {
 struct ClickCell : Event {
     int cell = *rc::gen::inRange(0, 11);
     QPoint p =
-        geometry::cell(cell).topLeft() + QPoint(*rc::gen::inRange(0, 25), *rc::gen::inRange(0, 57));
+        kWindow.cell(cell).topLeft() + QPoint(*rc::gen::inRange(0, kWindow.cell(cell).width()),
+                                              *rc::gen::inRange(0, kWindow.cell(cell).height()));
     void apply(Model &model) const override { applyClick(model, p); }
-    void perform(FormDriver &sut) const override { sut.clickAt(p); }
+    void perform(WindowDriver &sut) const override { sut.clickAt(p); }
     void show(std::ostream &os) const override { os << "click Label2(" << cell << ") at " << p; }
 };
 
 // A click on the one-pixel strip shared by Label2(left) and Label2(left + 1).
 struct ClickStrip : Event {
     int left = *rc::gen::inRange(0, 10);
-    QPoint p{geometry::cell(left).right(), geometry::cell(left).top() + *rc::gen::inRange(0, 57)};
+    QPoint p{kWindow.cell(left).right(),
+             kWindow.cell(left).top() + *rc::gen::inRange(0, kWindow.cell(left).height())};
     void apply(Model &model) const override { applyClick(model, p); }
-    void perform(FormDriver &sut) const override { sut.clickAt(p); }
+    void perform(WindowDriver &sut) const override { sut.clickAt(p); }
     void show(std::ostream &os) const override
     {
         os << "click the strip of Label2(" << left << ") and Label2(" << left + 1 << ") at " << p;
@@ -139,22 +142,22 @@ struct ClickStrip : Event {
 
 struct DoubleClickCell : Event {
     int cell = *rc::gen::inRange(0, 11);
-    QPoint p = geometry::cell(cell).center();
+    QPoint p = kWindow.cell(cell).center();
     void apply(Model &model) const override
     {
         applyClick(model, p);
         applyClick(model, p);
     }
-    void perform(FormDriver &sut) const override { sut.doubleClickAt(p); }
+    void perform(WindowDriver &sut) const override { sut.doubleClickAt(p); }
     void show(std::ostream &os) const override { os << "double click Label2(" << cell << ")"; }
 };
 
 template <int Button> struct ClickButton : Event {
-    QPoint p = geometry::kButtons[Button].topLeft() +
-               QPoint(*rc::gen::inRange(0, geometry::kButtons[Button].width()),
-                      *rc::gen::inRange(0, geometry::kButtons[Button].height()));
+    QRect button = kWindow.rect(QStringLiteral("Command1(%1)").arg(Button));
+    QPoint p = button.topLeft() +
+               QPoint(*rc::gen::inRange(0, button.width()), *rc::gen::inRange(0, button.height()));
     void apply(Model &model) const override { applyClick(model, p); }
-    void perform(FormDriver &sut) const override { sut.clickAt(p); }
+    void perform(WindowDriver &sut) const override { sut.clickAt(p); }
     void show(std::ostream &os) const override
     {
         os << "click Command1(" << Button << ") at " << p;
@@ -165,15 +168,14 @@ template <int Button> struct ClickButton : Event {
 template <bool Back> struct PressTab : Event {
     void apply(Model &model) const override
     {
-        static const QStringList cycle{kOutputBox, QStringLiteral("Command1(0)"),
-                                       QStringLiteral("Command1(1)")};
+        const QStringList &cycle = kWindow.focusCycle;
         if (!model.focus)
             return;
-        const int at = cycle.indexOf(*model.focus);
+        const int at = int(cycle.indexOf(*model.focus));
         RC_ASSERT(at >= 0);
-        model.focus = cycle[(at + (Back ? 2 : 1)) % 3];
+        model.focus = cycle[(at + (Back ? int(cycle.size()) - 1 : 1)) % cycle.size()];
     }
-    void perform(FormDriver &sut) const override
+    void perform(WindowDriver &sut) const override
     {
         sut.pressKey(Back ? Qt::Key_Backtab : Qt::Key_Tab);
     }
@@ -195,7 +197,7 @@ struct TypeIntoOutputBox : Event {
     {
         RC_PRE(model.focus == kOutputBox);
     }
-    void perform(FormDriver &sut) const override { sut.typeText(text); }
+    void perform(WindowDriver &sut) const override { sut.typeText(text); }
     void show(std::ostream &os) const override { os << "type \"" << text.toStdString() << '"'; }
 };
 
@@ -223,7 +225,7 @@ struct EditKeyInOutputBox : Event {
     {
         RC_PRE(model.focus == kOutputBox);
     }
-    void perform(FormDriver &sut) const override { sut.pressKey(key.key, key.modifiers); }
+    void perform(WindowDriver &sut) const override { sut.pressKey(key.key, key.modifiers); }
     void show(std::ostream &os) const override { os << "key " << key.name; }
 };
 
@@ -256,7 +258,7 @@ void TestModelRandom::randomEventsMatchTheModel()
     events = 0;
     const bool passed =
         checkSeeded("random events on the real window match the model", 20240611, 270, 400, [] {
-            FormDriver sut;
+            WindowDriver sut;
             rc::state::check(Model{}, sut, nextEvent);
         });
     qInfo("%lld events", events);

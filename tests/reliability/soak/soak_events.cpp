@@ -1,5 +1,5 @@
-#include "form_driver.h"
 #include "form_model.h"
+#include "window_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     const long long warmUp = std::min(total / 10, 20000LL);
     const long allowedGrowthKiB = 2048;
 
-    FormDriver f;
+    WindowDriver f;
     FormState model = FormModel::atStart();
     std::mt19937 random(seed);
     auto below = [&](int n) { return int(random() % unsigned(n)); };
@@ -52,9 +52,10 @@ int main(int argc, char *argv[])
         const int kind = below(100);
         if (kind < 60) {
             const int cell = below(11);
-            const QPoint p = geometry::cell(cell).topLeft() + QPoint(below(25), below(57));
+            const QRect rect = f.expected().cell(cell);
+            const QPoint p = rect.topLeft() + QPoint(below(rect.width()), below(rect.height()));
             f.clickAt(p);
-            FormModel::clickCell(model, geometry::hit(p).index);
+            FormModel::clickCell(model, f.expected().hit(p).index);
         } else if (kind < 62) {
             f.clickButton(0);
             FormModel::command(model, 0);

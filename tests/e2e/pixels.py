@@ -1,10 +1,13 @@
 """Measures on screenshots: where a colour lies, where the ink of text lies, how sharp it is."""
 
-FORM_BLUE = (192, 192, 255)
-WHITE = (255, 255, 255)
-TITLE_ORANGE = (255, 192, 128)
-GREEN = (0, 255, 0)
-RED = (255, 0, 0)
+from xsession import CELLS, CONTROLS, EXPECTED
+
+# The window's colours, as red, green, blue.
+FORM_BLUE = tuple(EXPECTED["colour"])
+WHITE = tuple(CELLS["colour"])
+TITLE_ORANGE = tuple(CONTROLS["Label1(0)"]["colour"])
+GREEN = tuple(CONTROLS["Command1(0)"]["colour"])
+RED = tuple(CONTROLS["Command1(1)"]["colour"])
 
 
 def luminance(rgb):

@@ -30,8 +30,9 @@ LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REGISTRY = "/usr/libexec/at-spi2-registryd"
 TIMEOUT = 10.0
 
-TITLE = "https://soravin.example Soravin"
-QUOTE_START = "Неприятното"
+TITLE = xsession.TITLE
+QUOTE_START = xsession.CONTROLS["Text1(1)"]["text"].split()[0]
+OUTPUT_BOX_NAME = xsession.CONTROLS["Text1(0)"]["accessibleName"]
 PRESS_LIKE = {"press", "click", "activate"}
 
 # Loaded once the buses are up: libatspi looks for its bus when it is first loaded.
@@ -265,13 +266,14 @@ class AtspiTest(unittest.TestCase):
         return frames[0]
 
     def output_box(self, window):
-        boxes = [n for n in walk(window) if n.name == "Резултат"]
-        self.assertEqual(len(boxes), 1, "one node named Резултат")
+        boxes = [n for n in walk(window) if n.name == OUTPUT_BOX_NAME]
+        self.assertEqual(len(boxes), 1, f"one node named {OUTPUT_BOX_NAME}")
         return boxes[0]
 
     def cells(self, window):
-        cells = [n for n in walk(window) if n.name.startswith("Клетка ")]
-        self.assertEqual(len(cells), 11, [n.name for n in cells])
+        prefix = xsession.CELLS["accessibleName"].split("{")[0]
+        cells = [n for n in walk(window) if n.name.startswith(prefix)]
+        self.assertEqual(len(cells), xsession.CELL_COUNT, [n.name for n in cells])
         return cells
 
     def test_window_is_a_frame_named_by_its_title(self):
@@ -383,7 +385,7 @@ class AtspiTest(unittest.TestCase):
                         act(cell)
                     self.assertEqual(cell.getRoleName(), "push button")
                     if digit is not None:
-                        self.assertEqual(cell.name, f"Клетка {i + 1}: {digit}")
+                        self.assertEqual(cell.name, xsession.cell_name(i, digit))
 
     def test_clicked_digit_change_is_announced(self):
         app, node = self.start()
@@ -407,7 +409,7 @@ class AtspiTest(unittest.TestCase):
                 wait_until(lambda: len(names) >= clicks, f"a name change after click {clicks}")
             except E2EError as error:
                 self.fail(f"{error}; heard {names}")
-        self.assertEqual(names, ["Клетка 3: 1", "Клетка 3: 2"])
+        self.assertEqual(names, [xsession.cell_name(2, 1), xsession.cell_name(2, 2)])
 
 
 def descendants(pid):

@@ -17,7 +17,7 @@ from xsession import RECTS, App, Display, cell_rect
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "soravin"
 
 SCALES = [1.5, 2.0]
-DIGIT_PIXELS = 48  # the cells' 36 points at 96 dpi
+DIGIT_PIXELS = xsession.CELLS["fontPixels"]  # the cells' 36 points at 96 dpi
 
 # The part of the frame above the cells, where its caption is drawn.
 FRAME_CAPTION = (RECTS["Frame1"][0], RECTS["Frame1"][1], RECTS["Frame1"][2],

@@ -7,36 +7,22 @@ import sys
 import unittest
 
 import xsession
-from xsession import RECTS, App, Display
+from xsession import EXPECTED, RECTS, App, Display
 
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "soravin"
 
-TASK_STATEMENT = (
-    "Най-разпространената формулировка за принципа на Дирихле гласи: Да предположим, че N "
-    "броя предмета са разположени в М чекмеджета. Ако броя предмети е повече от броя "
-    "чекмеджета, то тогава в поне едно чекмедже има повече от един предмет.\n"
-    "Да се реализира проект представящ вътрешнопредметни връзки в Информатика.\n"
-    "Тема на проекта: Soravin.\n"
-    "Проектът да съдържа 11 броя обекти, като се предостави възможност (чрез събитие "
-    "On-Click) за изписване на 1 от 10 различни цифри (0-9) върху обекта.\n"
-    "В началото всеки обект съдържа цифра 0. Потребителят може да промени цифрата за всеки "
-    "отделен обект.\n"
-    "Да се извежда следната информация:\n"
-    "кои цифри и колко пъти се повтарят;\n"
-    "има ли двойка съседни еднакви цифри.\n"
-)
+TASK_STATEMENT = xsession.shown_text("Text1(0)")
 
-HEADER = "Проверка принцип на Дирихле: "
-PLATEAU = "Проверка за площадка:"
-NO_PAIR = "Няма равни съседни цифри! "
+REPORT = EXPECTED["report"]
+HEADER, PLATEAU, NO_PAIR = REPORT["header"], REPORT["plateau"], REPORT["noPair"]
 
 
 def repeated(digit, count):
-    return f"Повтаряща се цифра: {digit} : {count} пъти;"
+    return REPORT["repeated"].format(digit=digit, count=count)
 
 
 def pair(digit):
-    return f"Равни съседни цифри: {digit}"
+    return REPORT["pair"].format(digit=digit)
 
 
 def box(*lines):
@@ -71,13 +57,14 @@ class WindowTest(unittest.TestCase):
         app = self.start()
         self.assertEqual((app.width, app.height), xsession.FORM_SIZE, "client area")
         self.assertEqual(self.display.run("xdotool", "getwindowname", app.window).strip(),
-                         "https://soravin.example Soravin")
+                         xsession.TITLE)
         # Centred on the 1280 x 1024 screen, to the pixel that rounding allows.
         self.assertAlmostEqual(app.left, (1280 - app.width) / 2, delta=1)
         self.assertAlmostEqual(app.top, (1024 - app.height) / 2, delta=1)
         hints = self.display.run("xprop", "-id", app.window, "WM_NORMAL_HINTS")
-        self.assertIn("program specified minimum size: 502 by 363", hints)
-        self.assertIn("program specified maximum size: 502 by 363", hints)
+        size = "{} by {}".format(*xsession.FORM_SIZE)
+        self.assertIn(f"program specified minimum size: {size}", hints)
+        self.assertIn(f"program specified maximum size: {size}", hints)
 
     def test_task_statement_at_start_up(self):
         app = self.start()

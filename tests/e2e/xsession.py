@@ -11,6 +11,7 @@ the kernel to end should the test itself be killed.
 
 import contextlib
 import ctypes
+import json
 import os
 import select
 import signal
@@ -43,24 +44,35 @@ def _stop_on_sigterm():
 _stop_on_sigterm()
 
 
+# The window as the tests expect it, at 96 dpi, shared with the in-process tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                       "expected_window.json"), encoding="utf-8") as _file:
+    EXPECTED = json.load(_file)
+
 # Where the controls lie in the form's client area, in pixels at 96 dpi: left, top, width,
 # height. Digit cell i starts at CELL_LEFT + CELL_STEP * i; each is CELL_WIDTH wide, so
 # neighbours share one column, which belongs to the right-hand cell.
-FORM_SIZE = (502, 363)
-RECTS = {
-    "Label1(0)": (88, 0, 305, 25),
-    "Frame1": (96, 40, 289, 89),
-    "Command1(0)": (48, 136, 121, 25),
-    "Command1(1)": (312, 136, 121, 25),
-    "Text1(0)": (16, 176, 465, 177),
-    "Text1(1)": (40, 264, 449, 121),
-    "List1(0)": (432, 8, 41, 118),
-}
-CELL_LEFT, CELL_TOP, CELL_STEP, CELL_WIDTH, CELL_HEIGHT = 112, 64, 24, 25, 57
+FORM_SIZE = tuple(EXPECTED["size"])
+CONTROLS = {control["name"]: control for control in EXPECTED["controls"]}
+RECTS = {name: tuple(control["rect"]) for name, control in CONTROLS.items()}
+CELLS = EXPECTED["cells"]
+CELL_LEFT, CELL_TOP, CELL_WIDTH, CELL_HEIGHT = CELLS["first"]
+CELL_STEP, CELL_COUNT = CELLS["step"], CELLS["count"]
+TITLE = EXPECTED["title"]
 
 
 def cell_rect(i):
     return (CELL_LEFT + CELL_STEP * i, CELL_TOP, CELL_WIDTH, CELL_HEIGHT)
+
+
+def cell_name(i, digit):
+    """What a screen reader reads for cell i showing a digit."""
+    return CELLS["accessibleName"].format(place=i + 1, digit=digit)
+
+
+def shown_text(name):
+    """A control's text at start-up as the window gives it back: lines end in LF alone."""
+    return CONTROLS[name]["text"].replace("\r\n", "\n")
 
 
 def centre(rect):

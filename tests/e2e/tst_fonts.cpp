@@ -104,9 +104,9 @@ void TestFonts::initTestCase()
     ui_->enterRow(QStringLiteral("31415926535"));
     ui_->check();
     output += textOf(ui_->outputBox()) + kAlphabet + kDigits;
-    QVERIFY(output.contains(QStringLiteral("Равни съседни цифри")));
-    QVERIFY(output.contains(QStringLiteral("Няма равни съседни цифри")));
-    QVERIFY(output.contains(QStringLiteral("Повтаряща се цифра")));
+    QVERIFY(output.contains(ui_->expected().pair(0)));
+    QVERIFY(output.contains(ui_->expected().noPair));
+    QVERIFY(output.contains(ui_->expected().repeated(1, 2)));
     for (const ExpectedControl &c : ui_->expected().cells)
         shown_[c.name] = kDigits;
 

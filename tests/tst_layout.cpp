@@ -54,11 +54,8 @@ void TestLayout::control_data()
         // Qt places a widget in its parent's coordinates.
         const QPoint parent =
             c.parent == kWindow.name ? QPoint() : kWindow.rect(c.parent).topLeft();
-        // The boxes show their text in a QPlainTextEdit, which the row below does not read.
-        const bool label = qstrcmp(className, "QPlainTextEdit") != 0;
         QTest::newRow(row) << name << className << c.parent << c.rect.translated(-parent)
-                           << c.visible << c.colour.value_or(kDefault) << c.fontPixels
-                           << (label ? c.text : QString());
+                           << c.visible << c.colour.value_or(kDefault) << c.fontPixels << c.text;
     };
     addRow("title label", "Label1(0)", "QLabel");
     addRow("frame", "Frame1", "QGroupBox");

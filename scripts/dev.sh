@@ -48,5 +48,9 @@ test)
     fi
     echo "== the fuzzers, ${SORAVIN_FUZZ_SECONDS:-45} s each (build-fuzz/)"
     cmake --workflow --preset fuzz
+    echo "== soravin.exe for Windows (build-windows/), with the icon the Linux build drew"
+    cmake --preset windows -DSORAVIN_ICO="$(realpath "$build")/packaging/icons/soravin.ico"
+    cmake --build --preset windows
+    ctest --preset windows
     ;;
 esac

@@ -1,0 +1,276 @@
+// Reads Soravin's window from inside the same Wine prefix and prints what it finds, one JSON
+// object a line, for the Wine tests. It only reads; clicks go in through X from outside.
+//
+// probe.exe [--caption TEXT] [--wait SECONDS] QUERY...
+//   window       the top-level window: caption, class, style bits, window and client rects
+//   child ID     the descendant with that control ID: class, text, style, visibility, rects
+//   children     every descendant that has a control ID, in the order EnumChildWindows gives
+//   rows ID      the rows of the list box with that control ID
+//   focus        the control ID of the focused control, or null
+// Exit status: 0 all answered, 1 bad command line, 2 no window, 3 a control ID not found.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT messageTimeoutMs = 5000; // a hung program fails the query instead of the probe
+
+// A JSON string with every UTF-16 code unit kept: pairs as UTF-8, lone surrogates, controls,
+// quotes and backslashes as escapes, so that CR LF and any text come back exactly.
+std::string quoted(const std::wstring &text)
+{
+    std::string out = "\"";
+    auto utf8 = [&out](unsigned c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned c = text[i];
+        bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            utf8(0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00));
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            utf8(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string number(long long value)
+{
+    return std::to_string(value);
+}
+
+std::string rect(const RECT &r)
+{
+    return "[" + number(r.left) + "," + number(r.top) + "," + number(r.right - r.left) + "," +
+           number(r.bottom - r.top) + "]";
+}
+
+bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)
+{
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, messageTimeoutMs,
+                             &answer))
+        return false;
+    result = static_cast<LRESULT>(answer);
+    return true;
+}
+
+std::wstring textOf(HWND window)
+{
+    LRESULT length = 0;
+    if (!sendBounded(window, WM_GETTEXTLENGTH, 0, 0, length))
+        return {};
+    std::vector<wchar_t> buffer(length + 1);
+    LRESULT copied = 0;
+    sendBounded(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), copied);
+    return std::wstring(buffer.data(), copied);
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::vector<HWND> descendants(HWND top)
+{
+    std::vector<HWND> found;
+    EnumChildWindows(
+        top,
+        [](HWND child, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND descendant(HWND top, int id)
+{
+    for (HWND child : descendants(top))
+        if (GetDlgCtrlID(child) == id)
+            return child;
+    return nullptr;
+}
+
+// Places are given in the top-level window's client pixels, as the layout gives them, and on
+// the screen, where X clicks land.
+std::string describe(HWND top, HWND child)
+{
+    RECT screen;
+    GetWindowRect(child, &screen);
+    RECT client = screen;
+    MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT *>(&client), 2);
+    HWND parent = GetParent(child);
+    return "{\"id\":" + number(GetDlgCtrlID(child)) +
+           ",\"parent\":" + number(parent == top ? 0 : GetDlgCtrlID(parent)) +
+           ",\"class\":" + quoted(classOf(child)) + ",\"text\":" + quoted(textOf(child)) +
+           ",\"style\":" + number(GetWindowLongW(child, GWL_STYLE) & 0xFFFFFFFFLL) +
+           ",\"exStyle\":" + number(GetWindowLongW(child, GWL_EXSTYLE) & 0xFFFFFFFFLL) +
+           ",\"visible\":" + (IsWindowVisible(child) ? "true" : "false") +
+           ",\"enabled\":" + (IsWindowEnabled(child) ? "true" : "false") +
+           ",\"rect\":" + rect(client) + ",\"screen\":" + rect(screen) + "}";
+}
+
+std::string windowQuery(HWND top)
+{
+    RECT window, client;
+    GetWindowRect(top, &window);
+    GetClientRect(top, &client);
+    MapWindowPoints(top, HWND_DESKTOP, reinterpret_cast<POINT *>(&client), 2);
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return "{\"query\":\"window\",\"caption\":" + quoted(textOf(top)) +
+           ",\"class\":" + quoted(classOf(top)) +
+           ",\"style\":" + number(GetWindowLongW(top, GWL_STYLE) & 0xFFFFFFFFLL) +
+           ",\"exStyle\":" + number(GetWindowLongW(top, GWL_EXSTYLE) & 0xFFFFFFFFLL) +
+           ",\"visible\":" + (IsWindowVisible(top) ? "true" : "false") +
+           ",\"window\":" + rect(window) + ",\"client\":" + rect(client) + ",\"screenSize\":[" +
+           number(GetSystemMetrics(SM_CXSCREEN)) + "," + number(GetSystemMetrics(SM_CYSCREEN)) +
+           "],\"dpi\":" + number(dpi) + "}";
+}
+
+std::string rowsQuery(HWND list, int id)
+{
+    std::string rows;
+    LRESULT count = 0;
+    sendBounded(list, LB_GETCOUNT, 0, 0, count);
+    for (LRESULT row = 0; row < count; ++row) {
+        LRESULT length = 0;
+        sendBounded(list, LB_GETTEXTLEN, row, 0, length);
+        std::vector<wchar_t> buffer(length > 0 ? length + 1 : 1);
+        LRESULT copied = 0;
+        sendBounded(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buffer.data()), copied);
+        rows += (row ? "," : "") + quoted(std::wstring(buffer.data(), copied > 0 ? copied : 0));
+    }
+    return "{\"query\":\"rows\",\"id\":" + number(id) + ",\"rows\":[" + rows + "]}";
+}
+
+std::string focusQuery(HWND top)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info);
+    if (!info.hwndFocus || info.hwndFocus == top)
+        return "{\"query\":\"focus\",\"id\":null}";
+    return "{\"query\":\"focus\",\"id\":" + number(GetDlgCtrlID(info.hwndFocus)) + "}";
+}
+
+std::string notFound(const char *query, int id)
+{
+    return std::string("{\"query\":\"") + query + "\",\"id\":" + number(id) + ",\"found\":false}";
+}
+
+void print(const std::string &line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+int usage()
+{
+    std::fputs("usage: probe.exe [--caption TEXT] [--wait SECONDS] "
+               "(window | child ID | children | rows ID | focus)...\n",
+               stderr);
+    return 1;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    // Bytes as written: no CR added before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    SetProcessDPIAware();
+    std::wstring caption = L"https://soravin.example Soravin";
+    double wait = 0;
+    int i = 1;
+    for (; i + 1 < argc && argv[i][0] == L'-' && argv[i][1] == L'-'; i += 2) {
+        if (std::wcscmp(argv[i], L"--caption") == 0)
+            caption = argv[i + 1];
+        else if (std::wcscmp(argv[i], L"--wait") == 0)
+            wait = std::wcstod(argv[i + 1], nullptr);
+        else
+            return usage();
+    }
+    if (i >= argc)
+        return usage();
+
+    ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(wait * 1000);
+    HWND top = FindWindowW(nullptr, caption.c_str());
+    while (!top && GetTickCount64() < deadline) {
+        Sleep(50);
+        top = FindWindowW(nullptr, caption.c_str());
+    }
+    if (!top) {
+        print("{\"query\":\"window\",\"found\":false}");
+        return 2;
+    }
+
+    int status = 0;
+    for (; i < argc; ++i) {
+        std::wstring query = argv[i];
+        if (query == L"window") {
+            print(windowQuery(top));
+        } else if (query == L"children") {
+            std::string list;
+            for (HWND child : descendants(top))
+                if (GetDlgCtrlID(child) != 0)
+                    list += (list.empty() ? "" : ",") + describe(top, child);
+            print("{\"query\":\"children\",\"children\":[" + list + "]}");
+        } else if (query == L"focus") {
+            print(focusQuery(top));
+        } else if ((query == L"child" || query == L"rows") && i + 1 < argc) {
+            int id = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
+            HWND child = descendant(top, id);
+            const char *name = query == L"child" ? "child" : "rows";
+            if (!child) {
+                print(notFound(name, id));
+                status = 3;
+            } else if (query == L"child") {
+                print("{\"query\":\"child\"," + describe(top, child).substr(1));
+            } else {
+                print(rowsQuery(child, id));
+            }
+        } else {
+            return usage();
+        }
+    }
+    std::fflush(stdout);
+    return status;
+}

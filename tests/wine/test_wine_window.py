@@ -133,6 +133,31 @@ class WineWindowTest(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(app.text(OUTPUT_BOX), TASK_STATEMENT)
 
+    def test_colours_are_painted_solid(self):
+        # Points inside each control, clear of its text and of the buttons' edges.
+        colours = {name: tuple(control["colour"]) for name, control in xsession.CONTROLS.items()
+                   if control.get("colour")}
+        points = [
+            ("form", (4, 180), tuple(EXPECTED["colour"])),
+            ("frame, inside", (xsession.RECTS["Frame1"][0] + 6, xsession.CELL_TOP + 30),
+             colours["Frame1"]),
+            ("title label", (xsession.RECTS["Label1(0)"][0] + 4, 12), colours["Label1(0)"]),
+            ("digit cell", (xsession.CELL_LEFT + 3, xsession.CELL_TOP + 3),
+             tuple(EXPECTED["cells"]["colour"])),
+            ("check button", (xsession.RECTS["Command1(0)"][0] + 6,
+                              xsession.RECTS["Command1(0)"][1] + 6), colours["Command1(0)"]),
+            ("clear button", (xsession.RECTS["Command1(1)"][0] + 6,
+                              xsession.RECTS["Command1(1)"][1] + 6), colours["Command1(1)"]),
+        ]
+        app = self.start()
+        self.display.run("xdotool", "mousemove", "0", "0")
+        time.sleep(0.5)
+        left, top, _, _ = app.window_info()["client"]
+        shot = self.display.screenshot()
+        for name, (x, y), colour in points:
+            with self.subTest(name):
+                self.assertEqual(shot.pixel(left + x, top + y), colour, f"at {x}, {y}")
+
     def test_tab_cycles_output_box_check_and_clear(self):
         app = self.start()
         focus = [app.probe("focus")[0]["id"]]

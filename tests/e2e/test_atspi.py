@@ -22,7 +22,7 @@ import warnings
 from gi.repository import Gio, GLib
 
 import xsession
-from xsession import App, Display, E2EError
+from xsession import App, Display, E2EError, wait_gone
 
 BINARY = "soravin"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -115,12 +115,8 @@ class AccessibilityBus(xsession._Session):
         # The launcher ends the accessibility bus it started, which may outlive it a moment.
         started = descendants(self.launcher.pid)
         xsession._stop(self.launcher)
-        deadline = time.monotonic() + 5.0
-        while any(alive(pid) for pid in started) and time.monotonic() < deadline:
-            time.sleep(0.02)
-        for pid in started:
-            if alive(pid):
-                os.kill(pid, signal.SIGKILL)
+        for pid in wait_gone(started):
+            os.kill(pid, signal.SIGKILL)
 
     def _wait_for_registry(self):
         deadline = time.monotonic() + TIMEOUT
@@ -431,15 +427,6 @@ def descendants(pid):
     return found
 
 
-def alive(pid):
-    # A zombie has ended; it waits only to be reaped.
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
-
-
 class CleanUpTest(unittest.TestCase):
     def test_stopped_test_leaves_no_process(self):
         # A test that holds the X server, both buses, the registry and the program, then is
@@ -475,11 +462,7 @@ class CleanUpTest(unittest.TestCase):
                         self.assertIn(command, commands, "the test did not start it")
                     test.send_signal(sig)
                     test.wait(10)
-                    deadline = time.monotonic() + 5.0
-                    while any(alive(pid) for pid in started) and time.monotonic() < deadline:
-                        time.sleep(0.05)
-                    self.assertEqual([pid for pid in started if alive(pid)], [],
-                                     "processes left running")
+                    self.assertEqual(wait_gone(started), [], "processes left running")
                 finally:
                     test.kill()
                     test.wait()

@@ -12,29 +12,10 @@ import textwrap
 import time
 import unittest
 
-from xsession import App, Display, E2EError
+from xsession import App, Display, E2EError, alive, wait_gone
 
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "soravin"
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def alive(pid):
-    try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
-        return False
-    # A child that has ended but not been reaped yet is a zombie, not a running process.
-    with open(f"/proc/{pid}/stat") as stat:
-        return stat.read().split(") ")[-1][0] != "Z"
-
-
-def wait_gone(pids, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if not any(alive(pid) for pid in pids):
-            return []
-        time.sleep(0.05)
-    return [pid for pid in pids if alive(pid)]
 
 
 class HarnessTest(unittest.TestCase):

@@ -7,7 +7,7 @@ import sys
 import unittest
 
 import xsession
-from xsession import EXPECTED, RECTS, App, Display
+from xsession import EXPECTED, RECTS, App, Display, pair_line as pair, repeated_line as repeated
 
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "soravin"
 
@@ -15,14 +15,6 @@ TASK_STATEMENT = xsession.shown_text("Text1(0)")
 
 REPORT = EXPECTED["report"]
 HEADER, PLATEAU, NO_PAIR = REPORT["header"], REPORT["plateau"], REPORT["noPair"]
-
-
-def repeated(digit, count):
-    return REPORT["repeated"].format(digit=digit, count=count)
-
-
-def pair(digit):
-    return REPORT["pair"].format(digit=digit)
 
 
 def box(*lines):

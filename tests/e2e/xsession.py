@@ -75,6 +75,33 @@ def shown_text(name):
     return CONTROLS[name]["text"].replace("\r\n", "\n")
 
 
+def repeated_line(digit, count):
+    """A report's line for a digit that occurs more than once."""
+    return EXPECTED["report"]["repeated"].format(digit=digit, count=count)
+
+
+def pair_line(digit):
+    """A report's line for a pair of equal neighbouring cells."""
+    return EXPECTED["report"]["pair"].format(digit=digit)
+
+
+def alive(pid):
+    """Whether a process runs: one that has ended but is not reaped yet is a zombie, and not."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def wait_gone(pids, timeout=5.0):
+    """Waits, bounded, for the processes to end; returns those still running."""
+    deadline = time.monotonic() + timeout
+    while any(alive(pid) for pid in pids) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return [pid for pid in pids if alive(pid)]
+
+
 def centre(rect):
     left, top, width, height = rect
     return (left + width // 2, top + height // 2)

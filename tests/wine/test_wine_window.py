@@ -15,6 +15,7 @@ from winsession import CONTROL_IDS, EXPECTED, Display, WineApp, WinePrefix, cell
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import xsession  # noqa: E402
+from xsession import pair_line as pair, repeated_line as repeated  # noqa: E402
 
 EXE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin.exe"
 PROBE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "probe.exe"
@@ -23,14 +24,6 @@ OUTPUT_BOX = CONTROL_IDS["Text1(0)"]
 CHECK, CLEAR = CONTROL_IDS["Command1(0)"], CONTROL_IDS["Command1(1)"]
 REPORT = EXPECTED["report"]
 TASK_STATEMENT = xsession.CONTROLS["Text1(0)"]["text"]
-
-
-def repeated(digit, count):
-    return REPORT["repeated"].format(digit=digit, count=count)
-
-
-def pair(digit):
-    return REPORT["pair"].format(digit=digit)
 
 
 def crlf(*lines):

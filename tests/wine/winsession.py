@@ -25,7 +25,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 
 from xsession import (  # noqa: E402
-    EXPECTED, TITLE, WINDOW_TIMEOUT, Display, E2EError, _die_with_parent, _Session, _stop)
+    EXPECTED, TITLE, WINDOW_TIMEOUT, Display, E2EError, _die_with_parent, _Session, _stop, alive)
 
 __all__ = ["Display", "E2EError", "EXPECTED", "TITLE", "CONTROL_IDS", "cell_id", "WinePrefix",
            "WineApp", "prefix_processes", "process_name", "server_dir", "alive"]
@@ -52,15 +52,6 @@ REGISTRY = r"""Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "Times New Roman"="Liberation Serif"
 """
-
-
-def alive(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            # A process that has ended but not been reaped is a zombie, not a running one.
-            return stat.read().rsplit(") ", 1)[-1][0] != "Z"
-    except (FileNotFoundError, ProcessLookupError):
-        return False
 
 
 def prefix_processes(prefix):

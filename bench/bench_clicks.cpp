@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
         fail("counts too small");
 
     MainWindow form;
-    form.runtime().setReporter([](const rt::RuntimeError &) { fail("a handler failed"); });
+    form.form().runtime().setReporter([](const rt::RuntimeError &) { fail("a handler failed"); });
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         fail("the form was not shown");

@@ -151,7 +151,7 @@ void TestAccessibility::controlsReadAsTheyShow()
     setScreenReader(readerBeforeWindow);
     WindowDriver f;
     setScreenReader(true);
-    QWidget *widget = control.isEmpty() ? &f.form() : f.widget(control);
+    QWidget *widget = control.isEmpty() ? &f.window() : f.widget(control);
     QAccessibleInterface *a = accessible(widget);
     QCOMPARE(a->role(), role);
     QCOMPARE(a->text(QAccessible::Name), name);
@@ -207,7 +207,7 @@ void TestAccessibility::hiddenControlsStayHidden()
 
     WindowDriver f;
     QWidget *widget = f.widget(control);
-    QAccessibleInterface *window = accessible(&f.form());
+    QAccessibleInterface *window = accessible(&f.window());
     QStringList shown;
     for (const ExpectedControl &c : kWindow.controls)
         if (c.visible)

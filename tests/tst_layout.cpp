@@ -117,7 +117,7 @@ void TestLayout::control()
 
 void TestLayout::windowIsFixedAndTitled()
 {
-    MainWindow *form = &f->form();
+    MainWindow *form = &f->window();
     QCOMPARE(form->objectName(), kWindow.name);
     QCOMPARE(form->size(), kWindow.size);
     QCOMPARE(form->minimumSize(), kWindow.size);
@@ -154,7 +154,7 @@ void TestLayout::stackingOrder()
     QStringList controls;
     for (const ExpectedControl &c : kWindow.controls)
         controls << c.name;
-    QCOMPARE(order(&f->form()), controls);
+    QCOMPARE(order(&f->window()), controls);
     QStringList cells;
     for (const ExpectedControl &c : kWindow.cells)
         cells << c.name;

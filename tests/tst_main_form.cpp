@@ -112,8 +112,8 @@ void TestMainForm::doubleClickCountsTwice()
 {
     WindowDriver f;
     QLabel *cell = f.cell(7);
-    QTest::mouseDClick(f.form().windowHandle(), Qt::LeftButton, {},
-                       cell->mapTo(&f.form(), cell->rect().center()));
+    QTest::mouseDClick(f.window().windowHandle(), Qt::LeftButton, {},
+                       cell->mapTo(&f.window(), cell->rect().center()));
     QCOMPARE(cell->text(), QStringLiteral("2"));
 }
 
@@ -123,8 +123,8 @@ void TestMainForm::doubleClickOnAButtonRunsItTwice()
     WindowDriver f;
     f.form().digitCells().member(0).setCaption(u"40000");
     QPushButton *button = f.button(0);
-    QTest::mouseDClick(f.form().windowHandle(), Qt::LeftButton, {},
-                       button->mapTo(&f.form(), button->rect().center()));
+    QTest::mouseDClick(f.window().windowHandle(), Qt::LeftButton, {},
+                       button->mapTo(&f.window(), button->rect().center()));
     QCOMPARE(f.reports().size(), size_t(2));
 }
 
@@ -187,8 +187,8 @@ void TestMainForm::cellClickLeavesTheReport()
 void TestMainForm::tabCyclesTheFocusableControls()
 {
     WindowDriver f;
-    f.form().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f.form()));
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
     const QStringList &cycle = f.expected().focusCycle;
     QCOMPARE(QApplication::focusWidget(), f.widget(cycle.front()));
 

@@ -80,7 +80,7 @@ void TestQtTranslation::outputBoxContextMenu()
 void TestQtTranslation::errorMessageBoxButton()
 {
     // The next event's first control operation fails, and the real message box reports it.
-    OperationFaults faults(form_->runtime());
+    OperationFaults faults(form_->form().runtime());
     faults.failAt(1);
     QStringList buttons;
     QString title;

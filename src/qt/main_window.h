@@ -12,13 +12,8 @@ class MainWindow : public QWidget {
 public:
     explicit MainWindow(QWidget *parent = nullptr);
 
+    // The form the window shows: its runtime and controls, for tests and benchmarks too.
     MainForm &form() { return form_; }
-
-    // The form's runtime and controls, for tests and benchmarks that drive the window.
-    rt::Runtime &runtime() { return form_.runtime(); }
-    const rt::ControlArray<rt::Label> &digitCells() const { return form_.digitCells(); }
-    const rt::ControlArray<rt::TextBox> &textBoxes() const { return form_.textBoxes(); }
-    const rt::ControlArray<rt::ListBox> &digitCounters() const { return form_.digitCounters(); }
 
 private:
     MainForm form_;

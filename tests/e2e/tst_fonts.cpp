@@ -89,7 +89,7 @@ void TestFonts::initTestCase()
 {
     ui_ = std::make_unique<WindowDriver>();
     // The pixel sizes below are those of 96 dpi; the offscreen screen has that resolution.
-    QCOMPARE(ui_->form().screen()->logicalDotsPerInch(), 96.0);
+    QCOMPARE(ui_->window().screen()->logicalDotsPerInch(), 96.0);
 
     QStringList names;
     for (const ExpectedControl &c : ui_->expected().controls)
@@ -110,7 +110,7 @@ void TestFonts::initTestCase()
     for (const ExpectedControl &c : ui_->expected().cells)
         shown_[c.name] = kDigits;
 
-    const QFont window = ui_->form().font();
+    const QFont window = ui_->window().font();
     const QFont cell = ui_->cell(0)->font();
     qInfo("window font: %s, %d px%s; cell font: %s, %d px", qPrintable(QFontInfo(window).family()),
           QFontInfo(window).pixelSize(), borrows(window) ? ", borrowing" : "",
@@ -123,9 +123,9 @@ void TestFonts::initTestCase()
 
 QWidget *TestFonts::control(const QString &name) const
 {
-    if (name == ui_->form().objectName())
-        return &ui_->form();
-    return ui_->form().findChild<QWidget *>(name);
+    if (name == ui_->window().objectName())
+        return &ui_->window();
+    return ui_->window().findChild<QWidget *>(name);
 }
 
 void TestFonts::addControlRows() const
@@ -254,7 +254,7 @@ void TestFonts::borrowsOnlyWhereTheFaceLacksACharacter()
         any = any || lacks;
     }
     QCOMPARE(any, qEnvironmentVariableIntValue("SORAVIN_FONT_BORROWS") == 1);
-    QVERIFY(!borrows(ui_->form().font()));
+    QVERIFY(!borrows(ui_->window().font()));
 }
 
 void TestFonts::digitsLieInsideTheirCells_data()

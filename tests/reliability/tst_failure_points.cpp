@@ -53,7 +53,7 @@ void deliver(WindowDriver &f, Event event)
 {
     switch (event.handler) {
     case Handler::Load:
-        f.form().form().load();
+        f.form().load();
         break;
     case Handler::CellClick:
         f.clickCell(event.index);

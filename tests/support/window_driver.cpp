@@ -26,13 +26,13 @@ template <typename Widget> Widget *find(const MainWindow &form, const QString &n
 } // namespace
 
 WindowDriver::WindowDriver()
-    : form_(std::make_unique<MainWindow>()),
-      faults_(std::make_unique<OperationFaults>(form_->runtime()))
+    : window_(std::make_unique<MainWindow>()),
+      faults_(std::make_unique<OperationFaults>(form().runtime()))
 {
-    form_->runtime().setReporter(
+    form().runtime().setReporter(
         [this](const rt::RuntimeError &error) { reports_.push_back(error); });
-    form_->show();
-    if (!QTest::qWaitForWindowActive(form_.get()))
+    window_->show();
+    if (!QTest::qWaitForWindowActive(window_.get()))
         qFatal("the main window did not become active");
 }
 
@@ -40,42 +40,42 @@ WindowDriver::~WindowDriver() = default;
 
 QWidget *WindowDriver::widget(const QString &name) const
 {
-    return find<QWidget>(*form_, name);
+    return find<QWidget>(*window_, name);
 }
 
 QLabel *WindowDriver::cell(int i) const
 {
-    return find<QLabel>(*form_, expected().cells[size_t(i)].name);
+    return find<QLabel>(*window_, expected().cells[size_t(i)].name);
 }
 
 QPushButton *WindowDriver::button(int i) const
 {
-    return find<QPushButton>(*form_, QStringLiteral("Command1(%1)").arg(i));
+    return find<QPushButton>(*window_, QStringLiteral("Command1(%1)").arg(i));
 }
 
 QPlainTextEdit *WindowDriver::outputBox() const
 {
-    return find<QPlainTextEdit>(*form_, QStringLiteral("Text1(0)"));
+    return find<QPlainTextEdit>(*window_, QStringLiteral("Text1(0)"));
 }
 
 QListWidget *WindowDriver::counterList() const
 {
-    return find<QListWidget>(*form_, QStringLiteral("List1(0)"));
+    return find<QListWidget>(*window_, QStringLiteral("List1(0)"));
 }
 
 void WindowDriver::clickAt(QPoint formPoint) const
 {
-    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, formPoint);
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, formPoint);
 }
 
 void WindowDriver::clickAt(const QWidget *target, QPoint point) const
 {
-    clickAt(target->mapTo(form_.get(), point));
+    clickAt(target->mapTo(window_.get(), point));
 }
 
 void WindowDriver::doubleClickAt(QPoint formPoint) const
 {
-    QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, formPoint);
+    QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {}, formPoint);
 }
 
 void WindowDriver::clickCell(int i, int times) const
@@ -98,14 +98,14 @@ void WindowDriver::enterRow(const QString &digits) const
 void WindowDriver::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 {
     QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : form_.get(), key, modifiers);
+    QTest::keyClick(target ? target : window_.get(), key, modifiers);
 }
 
 void WindowDriver::typeText(const QString &text) const
 {
     QWidget *target = QApplication::focusWidget();
     if (!target)
-        target = form_.get();
+        target = window_.get();
     // QTest knows the keys of ASCII characters only; other letters come as their text.
     for (QChar c : text) {
         if (c.unicode() < 0x80) {
@@ -122,9 +122,9 @@ FormState WindowDriver::state() const
 {
     FormState state;
     for (int i = 0; i < expected().cellCount(); ++i)
-        state.captions << QString::fromStdU16String(form_->digitCells().member(i).Caption());
+        state.captions << QString::fromStdU16String(form().digitCells().member(i).Caption());
     state.text = outputText();
-    const rt::ListBox &list = form_->digitCounters().member(0);
+    const rt::ListBox &list = form().digitCounters().member(0);
     for (int k = 0; k < list.ListCount(); ++k)
         state.counters << QString::fromStdU16String(list.List(qint16(k)));
     return state;
@@ -132,7 +132,7 @@ FormState WindowDriver::state() const
 
 QString WindowDriver::outputText() const
 {
-    return QString::fromStdU16String(form_->textBoxes().member(0).Text());
+    return QString::fromStdU16String(form().textBoxes().member(0).Text());
 }
 
 FormState WindowDriver::shown() const
@@ -164,13 +164,13 @@ bool WindowDriver::hiddenStayHidden() const
 void WindowDriver::setState(const FormState &state) const
 {
     for (int i = 0; i < expected().cellCount(); ++i)
-        form_->digitCells().member(i).setCaption(state.captions[i].toStdU16String());
-    form_->textBoxes().member(0).setText(state.text.toStdU16String());
-    rt::ListBox &list = form_->digitCounters().member(0);
+        form().digitCells().member(i).setCaption(state.captions[i].toStdU16String());
+    form().textBoxes().member(0).setText(state.text.toStdU16String());
+    rt::ListBox &list = form().digitCounters().member(0);
     list.Clear();
     for (const QString &row : state.counters)
         list.AddItem(row.toStdU16String());
-    form_->runtime().flush();
+    form().runtime().flush();
 }
 
 QString crlfLines(const QStringList &lines)

@@ -26,7 +26,9 @@ public:
     WindowDriver &operator=(const WindowDriver &) = delete;
     ~WindowDriver();
 
-    MainWindow &form() const { return *form_; }
+    // The real window, and the form it shows.
+    MainWindow &window() const { return *window_; }
+    MainForm &form() const { return window_->form(); }
     OperationFaults &faults() const { return *faults_; }
     std::vector<rt::RuntimeError> &reports() { return reports_; }
     const std::vector<rt::RuntimeError> &reports() const { return reports_; }
@@ -71,7 +73,7 @@ public:
     void setState(const FormState &state) const;
 
 private:
-    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<MainWindow> window_;
     std::unique_ptr<OperationFaults> faults_;
     std::vector<rt::RuntimeError> reports_;
 };

@@ -16,6 +16,7 @@ struct HeldMessage {
     QString text;
 };
 
+// The handler that was there before the guard: held messages go on to it.
 QtMessageHandler passOn = nullptr;
 // Qt may log from its event reader thread while the main thread is still starting.
 std::mutex heldLock;
@@ -81,12 +82,11 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
 
 PlatformStartGuard::PlatformStartGuard()
 {
-    previous_ = qInstallMessageHandler(holdOrEnd);
-    passOn = previous_;
+    passOn = qInstallMessageHandler(holdOrEnd);
 }
 
 PlatformStartGuard::~PlatformStartGuard()
 {
-    qInstallMessageHandler(previous_);
+    qInstallMessageHandler(passOn);
     replayHeld();
 }

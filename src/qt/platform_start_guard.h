@@ -14,7 +14,4 @@ public:
 
     PlatformStartGuard(const PlatformStartGuard &) = delete;
     PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;
-
-private:
-    QtMessageHandler previous_;
 };

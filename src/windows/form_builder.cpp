@@ -133,7 +133,7 @@ FormBuilder::FormBuilder(HWND form, const layout::FormSettings &settings,
 
     for (const layout::ControlRow *row : order) {
         const bool inFrame = row->container == layout::Container::Frame1;
-        HWND parent = inFrame ? controls_.frame : form;
+        HWND parent = inFrame ? controls_.frame.window : form;
         const rt::Text text =
             row->cls == layout::ControlClass::TextBox || row->cls == layout::ControlClass::ListBox
                 ? rt::Text()
@@ -157,10 +157,10 @@ FormBuilder::FormBuilder(HWND form, const layout::FormSettings &settings,
         SendMessageW(window, WM_SETFONT, WPARAM(font), FALSE);
 
         if (row->cls == layout::ControlClass::Frame) {
-            controls_.frame = window;
+            controls_.frame = {row, window};
             SetWindowSubclass(window, frameProc, 1, 0);
         } else if (isArray(*row, "Label1")) {
-            controls_.title = window;
+            controls_.title = {row, window};
         }
         auto add = [&](std::vector<Handle> &handles) { handles.push_back({row, window}); };
         if (isArray(*row, layout::kDigitCellArray))

@@ -22,8 +22,8 @@ public:
         std::vector<Handle> commandButtons;
         std::vector<Handle> textBoxes;
         std::vector<Handle> digitCounters;
-        HWND title = nullptr;
-        HWND frame = nullptr;
+        Handle title{};
+        Handle frame{};
     };
 
     // `dpi`: the form's dots per inch; twips become pixels at that resolution.

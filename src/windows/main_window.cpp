@@ -113,12 +113,8 @@ void MainWindow::build(UINT dpi)
         paintSolid(cell);
     for (const FormBuilder::Handle &button : controls.commandButtons)
         paintSolid(button);
-    for (const layout::ControlRow &row : layout::controls()) {
-        if (row.cls == layout::ControlClass::Frame)
-            paintSolid({&row, controls.frame});
-        else if (std::string_view(row.name) == "Label1")
-            paintSolid({&row, controls.title});
-    }
+    paintSolid(controls.title);
+    paintSolid(controls.frame);
 }
 
 void MainWindow::place(UINT dpi)

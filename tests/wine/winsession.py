@@ -307,8 +307,15 @@ class WineApp(_Session):
 
     def probe(self, *queries, wait=0.0, check=True):
         """The probe's answers to the queries (probe.cpp lists them), one dict each."""
-        result = self.prefix.run(self.probe_exe, "--caption", self.caption, "--wait", str(wait),
-                                 *queries, timeout=wait + COMMAND_TIMEOUT, check=False)
+        for _ in range(3):
+            result = self.prefix.run(self.probe_exe, "--caption", self.caption, "--wait",
+                                     str(wait), *queries, timeout=wait + COMMAND_TIMEOUT,
+                                     check=False)
+            # The probe always says something, on stdout or, for a bad command line, on
+            # stderr. Silence with a failure is Wine not starting it, seen now and then on a
+            # loaded machine: that start is tried again.
+            if result.returncode == 0 or result.stdout or result.stderr:
+                break
         if check and result.returncode != 0 or result.returncode not in (0, 2, 3):
             raise E2EError(f"probe {' '.join(queries)} failed ({result.returncode}): "
                            + result.stdout.decode(errors="replace")

@@ -36,6 +36,26 @@ LRESULT CALLBACK outputBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     return DefSubclassProc(box, message, wParam, lParam);
 }
 
+// Windows labels a message box's button in the system's language; the program speaks
+// Bulgarian whatever the system's language is, as its window does.
+HHOOK errorBoxHook = nullptr;
+
+LRESULT CALLBACK errorBoxProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE)
+        SetDlgItemTextW(HWND(wParam), IDOK, L"Добре");
+    return CallNextHookEx(errorBoxHook, code, wParam, lParam);
+}
+
+void showError(HWND owner, const rt::RuntimeError &error)
+{
+    errorBoxHook = SetWindowsHookExW(WH_CBT, errorBoxProc, nullptr, GetCurrentThreadId());
+    MessageBoxW(owner, wide(error.report()), L"" SORAVIN_NAME, MB_OK | MB_ICONERROR);
+    if (errorBoxHook)
+        UnhookWindowsHookEx(errorBoxHook);
+    errorBoxHook = nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
@@ -61,9 +81,8 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
     build(dpi);
     place(dpi);
 
-    form_.runtime().setReporter([this](const rt::RuntimeError &error) {
-        MessageBoxW(window_, wide(error.report()), L"" SORAVIN_NAME, MB_OK | MB_ICONERROR);
-    });
+    form_.runtime().setReporter(
+        [this](const rt::RuntimeError &error) { showError(window_, error); });
     form_.load();
 }
 

@@ -2,7 +2,7 @@
 window, and survived. The program is a test build of it (faults_main.cpp) in which the n-th
 control operation of every event fails.
 
-Usage: test_wine_faults.py SORAVIN_FAULTS_EXE PROBE_EXE [unittest options]
+Usage: test_wine_faults.py SORAVIN_EXE PROBE_EXE SORAVIN_FAULTS_EXE [unittest options]
 """
 
 import contextlib
@@ -17,8 +17,10 @@ from winsession import CONTROL_IDS, E2EError, Display, WineApp, WinePrefix, cell
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import xsession  # noqa: E402
 
-EXE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin-faults.exe"
-PROBE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "probe.exe"
+# The real program is not run here; the test build is the same window made from the same parts.
+sys.argv.pop(1)
+PROBE = os.path.abspath(sys.argv.pop(1))
+EXE = os.path.abspath(sys.argv.pop(1))
 
 OUTPUT_BOX = CONTROL_IDS["Text1(0)"]
 CHECK = CONTROL_IDS["Command1(0)"]

@@ -101,20 +101,10 @@ int FormBuilder::controlId(const layout::ControlRow &row)
 
 FormBuilder::FormBuilder(HWND form, const layout::FormSettings &settings,
                          std::span<const layout::ControlRow> rows, UINT dpi)
+    : settings_(settings), rows_(rows)
 {
     const HINSTANCE instance = HINSTANCE(GetWindowLongPtrW(form, GWLP_HINSTANCE));
-
-    auto fontFor = [&](const layout::FontSpec *spec) {
-        // One font per size, for the form's and the cells'.
-        HFONT font =
-            CreateFontW(-MulDiv(spec->points, int(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                        FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, wide(fromUtf8(spec->family)));
-        fonts_.push_back(font);
-        return font;
-    };
-    HFONT formFont = fontFor(settings.font);
-    HFONT digitFont = nullptr;
+    makeFonts(dpi);
 
     // On Windows the Tab key follows the order of the form's children from the front, so
     // they are put in order of their tab index; no two shown ones that overlap disagree. The
@@ -143,18 +133,11 @@ FormBuilder::FormBuilder(HWND form, const layout::FormSettings &settings,
                 ? WS_EX_CLIENTEDGE
                 : 0;
         HWND window = CreateWindowExW(
-            exStyle, classOf(row->cls), wide(text), styleOf(*row), pixels(row->left, dpi),
-            pixels(row->top, dpi), pixels(row->width, dpi), pixels(row->height, dpi), parent,
+            exStyle, classOf(row->cls), wide(text), styleOf(*row), 0, 0, 0, 0, parent,
             reinterpret_cast<HMENU>(INT_PTR(controlId(*row))), instance, nullptr);
         SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-
-        HFONT font = formFont;
-        if (row->font != settings.font) {
-            if (!digitFont)
-                digitFont = fontFor(row->font);
-            font = digitFont;
-        }
-        SendMessageW(window, WM_SETFONT, WPARAM(font), FALSE);
+        built_.push_back({row, window});
+        place(built_.back(), dpi, false);
 
         if (row->cls == layout::ControlClass::Frame) {
             controls_.frame = {row, window};
@@ -183,5 +166,46 @@ FormBuilder::FormBuilder(HWND form, const layout::FormSettings &settings,
 FormBuilder::~FormBuilder()
 {
     for (HFONT font : fonts_)
+        DeleteObject(font);
+}
+
+void FormBuilder::makeFonts(UINT dpi)
+{
+    auto make = [dpi](const layout::FontSpec *spec) {
+        return CreateFontW(-MulDiv(spec->points, int(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                           FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, wide(fromUtf8(spec->family)));
+    };
+    formFont_ = make(settings_.font);
+    digitFont_ = nullptr;
+    fonts_ = {formFont_};
+    for (const layout::ControlRow &row : rows_)
+        if (row.font != settings_.font && !digitFont_) {
+            digitFont_ = make(row.font);
+            fonts_.push_back(digitFont_);
+        }
+}
+
+HFONT FormBuilder::fontOf(const layout::ControlRow &row) const
+{
+    return row.font != settings_.font && digitFont_ ? digitFont_ : formFont_;
+}
+
+void FormBuilder::place(const Handle &handle, UINT dpi, bool redraw) const
+{
+    const layout::ControlRow &row = *handle.row;
+    SetWindowPos(handle.window, nullptr, pixels(row.left, dpi), pixels(row.top, dpi),
+                 pixels(row.width, dpi), pixels(row.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(handle.window, WM_SETFONT, WPARAM(fontOf(row)), redraw);
+}
+
+void FormBuilder::rescale(UINT dpi)
+{
+    // The old fonts go only once no control uses them any more.
+    const std::vector<HFONT> old = fonts_;
+    makeFonts(dpi);
+    for (const Handle &handle : built_)
+        place(handle, dpi, true);
+    for (HFONT font : old)
         DeleteObject(font);
 }

@@ -136,13 +136,17 @@ void MainWindow::build(UINT dpi)
     paintSolid(controls.frame);
 }
 
-void MainWindow::place(UINT dpi)
+SIZE MainWindow::frameSize(UINT dpi)
 {
     RECT frame = {0, 0, FormBuilder::pixels(layout::kForm.clientWidth, dpi),
                   FormBuilder::pixels(layout::kForm.clientHeight, dpi)};
     AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void MainWindow::place(UINT dpi)
+{
+    const auto [width, height] = frameSize(dpi);
 
     // Centred on the work area of its monitor, and never above or left of it.
     MONITORINFO monitor = {};
@@ -195,6 +199,27 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawButton(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
         return TRUE;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another resolution: the same form at that one, where Windows
+        // puts it, but sized for the layout rather than scaled from the old size.
+        const UINT dpi = HIWORD(wParam);
+        builder_->rescale(dpi);
+        const auto [width, height] = frameSize(dpi);
+        const RECT &suggested = *reinterpret_cast<const RECT *>(lParam);
+        SetWindowPos(window_, nullptr, suggested.left, suggested.top, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // Where the title bar and borders keep another resolution than the client (Wine's
+        // do), the client area is still made the layout's size.
+        RECT client;
+        GetClientRect(window_, &client);
+        const int wantWidth = FormBuilder::pixels(layout::kForm.clientWidth, dpi);
+        const int wantHeight = FormBuilder::pixels(layout::kForm.clientHeight, dpi);
+        if (client.right != wantWidth || client.bottom != wantHeight)
+            SetWindowPos(window_, nullptr, 0, 0, width + wantWidth - client.right,
+                         height + wantHeight - client.bottom,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_DESTROY:
         window_ = nullptr;
         PostQuitMessage(0);

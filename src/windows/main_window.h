@@ -28,6 +28,8 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void build(UINT dpi);
+    // The window's outer size for the layout's client area at a resolution.
+    static SIZE frameSize(UINT dpi);
     void place(UINT dpi);
     void onCommand(int id, int code);
     LRESULT colourOf(HDC dc, HWND control);

@@ -1,7 +1,9 @@
 # Fails unless the program imports only Windows' own libraries: linked statically, it needs no
 # C++ runtime or compiler DLL beside it.
 cmake_minimum_required(VERSION 3.21)
-set(allowed COMCTL32.dll GDI32.dll KERNEL32.dll USER32.dll msvcrt.dll)
+# OLEACC, ole32 and OLEAUT32: Active Accessibility and the COM it runs on.
+set(allowed COMCTL32.dll GDI32.dll KERNEL32.dll USER32.dll msvcrt.dll OLEACC.dll ole32.dll
+            OLEAUT32.dll)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} cannot read ${PROGRAM}")

@@ -7,6 +7,10 @@
 //   children     every descendant that has a control ID, in the order EnumChildWindows gives
 //   rows ID      the rows of the list box with that control ID
 //   focus        the control ID of the focused control, or null
+//   dpi-changed DPI
+//                sends the window what Windows sends when it moves to a monitor of that
+//                resolution (WM_DPICHANGED, with the window's place and a size scaled to it),
+//                which Wine never does by itself
 // Exit status: 0 all answered, 1 bad command line, 2 no window, 3 a control ID not found.
 #include <windows.h>
 
@@ -253,6 +257,33 @@ int wmain(int argc, wchar_t **argv)
                 if (GetDlgCtrlID(child) != 0)
                     list += (list.empty() ? "" : ",") + describe(top, child);
             print("{\"query\":\"children\",\"children\":[" + list + "]}");
+        } else if (query == L"dpi-changed" && i + 1 < argc) {
+            const int dpi = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
+            RECT suggested;
+            GetWindowRect(top, &suggested);
+            const UINT old = GetDpiForWindow(top);
+            suggested.right = suggested.left + MulDiv(suggested.right - suggested.left, dpi, old);
+            suggested.bottom = suggested.top + MulDiv(suggested.bottom - suggested.top, dpi, old);
+            // The suggested place is handed over by address, as Windows does inside the
+            // program's process; so it is written there.
+            DWORD pid = 0;
+            GetWindowThreadProcessId(top, &pid);
+            HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+            void *there = process ? VirtualAllocEx(process, nullptr, sizeof suggested,
+                                                   MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)
+                                  : nullptr;
+            LRESULT result = 0;
+            const bool answered =
+                there &&
+                WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr) &&
+                sendBounded(top, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                            reinterpret_cast<LPARAM>(there), result);
+            if (there)
+                VirtualFreeEx(process, there, 0, MEM_RELEASE);
+            if (process)
+                CloseHandle(process);
+            print(std::string("{\"query\":\"dpi-changed\",\"answered\":") +
+                  (answered ? "true" : "false") + "}");
         } else if (query == L"focus") {
             print(focusQuery(top));
         } else if ((query == L"child" || query == L"rows") && i + 1 < argc) {

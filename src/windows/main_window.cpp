@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app_info.h"
+#include "cell_accessible.h"
 #include "win_text.h"
 
 #include <commctrl.h>
@@ -103,8 +104,9 @@ void MainWindow::build(UINT dpi)
     for (int i = 0; i < MainForm::kDigitCells; ++i) {
         const auto [row, cell] = controls.digitCells.at(i);
         form_.digitCells().member(i).bind(
-            [cell](const rt::Text &caption) { SetWindowTextW(cell, wide(caption)); },
+            [cell](const rt::Text &caption) { cell_accessible::setCaption(cell, caption); },
             fromUtf8(row->text));
+        cell_accessible::attach(cell, i + 1);
     }
     for (int i = 0; i < MainForm::kTextBoxes; ++i) {
         const auto [row, box] = controls.textBoxes.at(i);

@@ -1,5 +1,6 @@
 // Reads Soravin's window from inside the same Wine prefix and prints what it finds, one JSON
-// object a line, for the Wine tests. It only reads; clicks go in through X from outside.
+// object a line, for the Wine tests. It only reads, but for a screen reader's press; clicks go
+// in through X from outside.
 //
 // probe.exe [--caption TEXT] [--wait SECONDS] QUERY...
 //   window       the top-level window: caption, class, style bits, window and client rects
@@ -7,12 +8,21 @@
 //   children     every descendant that has a control ID, in the order EnumChildWindows gives
 //   rows ID      the rows of the list box with that control ID
 //   focus        the control ID of the focused control, or null
+//   acc ID       what Active Accessibility gives for that control's client area: name,
+//                role, state, default action, value and the control ID of its window
+//   press ID     that control's default action, as a screen reader does it (the one query
+//                that acts)
+//   listen SECONDS COUNT
+//                the name changes the window raises (EVENT_OBJECT_NAMECHANGE), after a line
+//                that says the probe listens, until COUNT came for client areas or time is up
 //   dpi-changed DPI
 //                sends the window what Windows sends when it moves to a monitor of that
 //                resolution (WM_DPICHANGED, with the window's place and a size scaled to it),
 //                which Wine never does by itself
 // Exit status: 0 all answered, 1 bad command line, 2 no window, 3 a control ID not found.
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -206,10 +216,172 @@ void print(const std::string &line)
     std::fputc('\n', stdout);
 }
 
+// Active Accessibility, as a screen reader uses it. oleacc is loaded when a query needs it,
+// so that the probe's other queries run on no more than the window API.
+struct Msaa {
+    HRESULT(WINAPI *fromWindow)(HWND, DWORD, REFIID, void **) = nullptr;
+    HRESULT(WINAPI *windowFromObject)(IAccessible *, HWND *) = nullptr;
+
+    bool load()
+    {
+        if (fromWindow)
+            return true;
+        HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+        if (!oleacc)
+            return false;
+        windowFromObject = reinterpret_cast<HRESULT(WINAPI *)(IAccessible *, HWND *)>(
+            reinterpret_cast<void *>(GetProcAddress(oleacc, "WindowFromAccessibleObject")));
+        fromWindow = reinterpret_cast<HRESULT(WINAPI *)(HWND, DWORD, REFIID, void **)>(
+            reinterpret_cast<void *>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+        if (!windowFromObject || !fromWindow)
+            return false;
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return true;
+    }
+
+    IAccessible *client(HWND window, HRESULT &result)
+    {
+        IAccessible *object = nullptr;
+        result = load() ? fromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                     __uuidof(IAccessible), reinterpret_cast<void **>(&object))
+                        : E_NOTIMPL;
+        return SUCCEEDED(result) ? object : nullptr;
+    }
+
+    std::string text(BSTR value, HRESULT result)
+    {
+        if (result != S_OK || !value) {
+            if (value)
+                SysFreeString(value);
+            return "null";
+        }
+        std::string out = quoted(std::wstring(value, SysStringLen(value)));
+        SysFreeString(value);
+        return out;
+    }
+
+    std::string whole(VARIANT &value, HRESULT result)
+    {
+        std::string out = result == S_OK && value.vt == VT_I4 ? number(value.lVal) : "null";
+        VariantClear(&value);
+        return out;
+    }
+} msaa;
+
+VARIANT self()
+{
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = CHILDID_SELF;
+    return child;
+}
+
+// What a screen reader reads of a control: its name, role, state, default action and value.
+std::string accQuery(HWND control, int id)
+{
+    HRESULT result;
+    IAccessible *object = msaa.client(control, result);
+    std::string head = "{\"query\":\"acc\",\"id\":" + number(id) +
+                       ",\"hr\":" + number(static_cast<unsigned long>(result));
+    if (!object)
+        return head + "}";
+    BSTR name = nullptr, action = nullptr, value = nullptr;
+    VARIANT role, state;
+    VariantInit(&role);
+    VariantInit(&state);
+    HWND window = nullptr;
+    std::string out = head + ",\"name\":" + msaa.text(name, object->get_accName(self(), &name));
+    out += ",\"role\":" + msaa.whole(role, object->get_accRole(self(), &role));
+    out += ",\"state\":" + msaa.whole(state, object->get_accState(self(), &state));
+    out += ",\"defaultAction\":" + msaa.text(action, object->get_accDefaultAction(self(), &action));
+    out += ",\"value\":" + msaa.text(value, object->get_accValue(self(), &value));
+    out += ",\"window\":" + (SUCCEEDED(msaa.windowFromObject(object, &window)) && window
+                                 ? number(GetDlgCtrlID(window))
+                                 : std::string("null"));
+    object->Release();
+    return out + "}";
+}
+
+// A screen reader's press: the control's default action.
+std::string pressQuery(HWND control, int id)
+{
+    HRESULT result;
+    IAccessible *object = msaa.client(control, result);
+    if (object) {
+        result = object->accDoDefaultAction(self());
+        object->Release();
+    }
+    return "{\"query\":\"press\",\"id\":" + number(id) +
+           ",\"hr\":" + number(static_cast<unsigned long>(result)) + "}";
+}
+
+struct NameChange {
+    int id;
+    LONG object;
+    LONG child;
+    std::string name;
+};
+std::vector<NameChange> nameChanges;
+int clientNameChanges = 0;
+
+void CALLBACK onNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    // Recorded before the name is read: reading it runs the message loop, which may deliver
+    // the next event first.
+    const size_t at = nameChanges.size();
+    nameChanges.push_back({window ? GetDlgCtrlID(window) : 0, object, child, "null"});
+    if (object != OBJID_CLIENT)
+        return;
+    ++clientNameChanges;
+    HRESULT result;
+    if (IAccessible *accessible = msaa.client(window, result)) {
+        BSTR name = nullptr;
+        const HRESULT got = accessible->get_accName(self(), &name);
+        nameChanges[at].name = msaa.text(name, got);
+        accessible->Release();
+    }
+}
+
+// The name changes the window announces, heard out of context as a screen reader hears them,
+// until `count` of them have come for a control's client area or `seconds` have passed. A line
+// says when the probe listens, so that input can follow.
+std::string listenQuery(HWND top, double seconds, int count)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(top, &process);
+    msaa.load();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                         onNameChange, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook)
+        return "{\"query\":\"listen\",\"hooked\":false}";
+    print("{\"query\":\"listen\",\"hooked\":true}");
+    std::fflush(stdout);
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (ULONGLONG now = GetTickCount64(); clientNameChanges < count && now < deadline;
+         now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
+                                  QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    UnhookWinEvent(hook);
+    std::string events;
+    for (const NameChange &change : nameChanges)
+        events += (events.empty() ? "{\"id\":" : ",{\"id\":") + number(change.id) +
+                  ",\"object\":" + number(change.object) + ",\"child\":" + number(change.child) +
+                  ",\"name\":" + change.name + "}";
+    return "{\"query\":\"listen\",\"events\":[" + events +
+           "],\"complete\":" + (clientNameChanges >= count ? "true" : "false") + "}";
+}
+
 int usage()
 {
     std::fputs("usage: probe.exe [--caption TEXT] [--wait SECONDS] "
-               "(window | child ID | children | rows ID | focus)...\n",
+               "(window | child ID | children | rows ID | focus | acc ID | press ID |\n"
+               " listen SECONDS COUNT)...\n",
                stderr);
     return 1;
 }
@@ -286,6 +458,20 @@ int wmain(int argc, wchar_t **argv)
                   (answered ? "true" : "false") + "}");
         } else if (query == L"focus") {
             print(focusQuery(top));
+        } else if (query == L"listen" && i + 2 < argc) {
+            const double seconds = std::wcstod(argv[i + 1], nullptr);
+            print(
+                listenQuery(top, seconds, static_cast<int>(std::wcstol(argv[i + 2], nullptr, 10))));
+            i += 2;
+        } else if ((query == L"acc" || query == L"press") && i + 1 < argc) {
+            int id = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
+            HWND child = descendant(top, id);
+            if (!child) {
+                print(notFound(query == L"acc" ? "acc" : "press", id));
+                status = 3;
+            } else {
+                print(query == L"acc" ? accQuery(child, id) : pressQuery(child, id));
+            }
         } else if ((query == L"child" || query == L"rows") && i + 1 < argc) {
             int id = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
             HWND child = descendant(top, id);

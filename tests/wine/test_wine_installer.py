@@ -1,7 +1,7 @@
-"""The Soravin installer under Wine, as a user or a deployment tool runs it: a silent install
-puts the program under Program Files with a Start-menu shortcut and an Add/Remove Programs
-entry, the shortcut starts the installed program's window, and the registered silent uninstall
-takes away everything the install added.
+"""The Soravin installer under Wine, as a user or a deployment tool runs it: it speaks Bulgarian,
+a silent install puts the program under Program Files with a Start-menu shortcut and an
+Add/Remove Programs entry, the shortcut starts the installed program's window, and the
+registered silent uninstall takes away everything the install added.
 
 Usage: test_wine_installer.py SORAVIN_EXE PROBE_EXE SETUP_EXE NAME VERSION PUBLISHER_URL
            --html=[SORAVIN_HTML] [unittest options]
@@ -16,8 +16,8 @@ import sys
 import time
 import unittest
 
-from winsession import (COMMAND_TIMEOUT, TITLE, WINDOW_TIMEOUT, Display, E2EError, WinePrefix,
-                        process_name)
+from winsession import (COMMAND_TIMEOUT, TITLE, WINDOW_TIMEOUT, Display, E2EError, WineApp,
+                        WinePrefix, process_name)
 
 EXE, PROBE, SETUP = (os.path.abspath(arg) for arg in sys.argv[1:4])
 NAME, VERSION, PUBLISHER_URL = sys.argv[4:7]
@@ -171,6 +171,16 @@ class InstallTest(_InPrefix):
                 return window
             if time.monotonic() > deadline:
                 self.fail(f"no window '{TITLE}' within {WINDOW_TIMEOUT:.0f} s: {window}")
+
+    def test_installer_speaks_bulgarian(self):
+        # Whatever the language of Windows (the prefix's is English): NSIS's Bulgarian texts,
+        # whose caption ends in a space.
+        with WineApp(self.prefix, SETUP, PROBE, caption=f"Инсталиране на {NAME} ") as setup:
+            rows = [("next button", 1, "Н&апред >"), ("cancel button", 2, "&Отказ"),
+                    ("welcome title", 1201, f"Добре дошли в Съветника за инсталиране на {NAME}!")]
+            for name, control_id, text in rows:
+                with self.subTest(name):
+                    self.assertEqual(setup.text(control_id), text)
 
     @staticmethod
     def command_line(pid):

@@ -9,10 +9,11 @@ program is changed for it. Prints the medians of wall time, CPU time and peak re
 each median ratio with its 95% range, and the two program files' sizes, as rows of the
 performance table.
 
-Usage: bench_startup_wine.py SORAVIN_EXE BARE_EXE [--runs N] [--warmup N]
+Usage: bench_startup_wine.py SORAVIN_EXE BARE_EXE [--runs N] [--warmup N] [--samples FILE]
 """
 
 import argparse
+import json
 import os
 import random
 import signal
@@ -232,6 +233,8 @@ def main():
     parser.add_argument("bare")
     parser.add_argument("--runs", type=int, default=100)
     parser.add_argument("--warmup", type=int, default=5)
+    parser.add_argument("--samples", help="also write every run's figures to this file, "
+                        "one JSON object a line")
     args = parser.parse_args()
     soravin, bare = os.path.abspath(args.soravin), os.path.abspath(args.bare)
 
@@ -256,6 +259,13 @@ def main():
                     samples[which].append(bench.run(commands[which], stages[which]))
         finally:
             watch.close()
+
+    if args.samples:
+        with open(args.samples, "w") as out:
+            for i in range(args.runs):
+                for name, of in (("soravin", samples[0]), ("bare", samples[1])):
+                    out.write(json.dumps({"round": i, "program": name, **of[i]._asdict()})
+                              + "\n")
 
     note = f"{args.runs} alternating runs each, client {SIZE[0]}x{SIZE[1]}; median ratio"
     rows = [

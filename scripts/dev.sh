@@ -48,6 +48,10 @@ test)
     fi
     echo "== the fuzzers, ${SORAVIN_FUZZ_SECONDS:-45} s each (build-fuzz/)"
     cmake --workflow --preset fuzz
+    echo "== soravin.html for browsers (build-web/), with the icon the Linux build drew"
+    cmake --preset web -DSORAVIN_ICON_PNG="$(realpath "$build")/packaging/icons/soravin-32.png"
+    cmake --build --preset web
+    ctest --preset web
     echo "== soravin.exe for Windows (build-windows/), with the icon the Linux build drew"
     cmake --preset windows -DSORAVIN_ICO="$(realpath "$build")/packaging/icons/soravin.ico"
     cmake --build --preset windows

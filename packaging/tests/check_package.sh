@@ -25,13 +25,14 @@ fail() {
     exit 1
 }
 
-# app_id, executable, window_title, icon_sizes
+# app_id, executable, window_title, icon_sizes, web_page (empty in a build without it)
 source "$build/packaging/package.env"
 expected_files=(
     "usr/bin/$executable"
     "usr/share/applications/$app_id.desktop"
     "usr/share/metainfo/$app_id.metainfo.xml"
 )
+[ -z "$web_page" ] || expected_files+=("usr/$web_page")
 for size in ${icon_sizes//;/ }; do
     expected_files+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
 done
@@ -72,6 +73,14 @@ echo "ok   the .deb's dependencies name the libraries, the platform plugin, the 
 
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root" ".deb"
+if [ -n "$web_page" ]; then
+    # The packaged page is the built one, byte for byte, and carries its WebAssembly inside.
+    cmp "$work/root/usr/$web_page" "$build/web/soravin.html" ||
+        fail "the .deb's $web_page differs from the built page"
+    grep -q 'data:application/octet-stream;base64,AGFzbQ' "$work/root/usr/$web_page" ||
+        fail "the .deb's $web_page carries no WebAssembly"
+    echo "ok   the .deb carries the web page $web_page"
+fi
 bash "$source_dir/packaging/tests/check_hardening.sh" "$work/root/usr/bin/$executable"
 readelf -dW "$work/root/usr/bin/$executable" | grep -Eq 'RPATH|RUNPATH' &&
     fail "the packaged program searches its own library folders"

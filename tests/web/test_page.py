@@ -1,0 +1,251 @@
+"""soravin.html as a user meets it: opened from file:// in a headless Chromium of the test's
+own, with the network off, clicked and typed into with real pointer and key events. The
+reports are read as shown (the text box's value, its line breaks LF) and, in the test build
+of the page, byte for byte through the core (CR LF).
+
+Usage: test_page.py SORAVIN_HTML SORAVIN_TEST_HTML [unittest options]
+"""
+
+import base64
+import os
+import struct
+import sys
+import unittest
+
+import websession
+from websession import EXPECTED, Browser, Keys, xsession
+from xsession import pair_line as pair, repeated_line as repeated
+
+PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin.html"
+TEST_PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin-test.html"
+
+REPORT = EXPECTED["report"]
+HEADER, PLATEAU, NO_PAIR = REPORT["header"], REPORT["plateau"], REPORT["noPair"]
+TASK_STATEMENT = xsession.CONTROLS["Text1(0)"]["text"]
+QUOTE = xsession.CONTROLS["Text1(1)"]["text"]
+
+
+def crlf(*lines):
+    """The output box's text as the program writes it: every line ends with CR LF."""
+    return "".join(line + "\r\n" for line in lines)
+
+
+def shown(text):
+    """A text as a text box shows it: its line breaks LF alone."""
+    return text.replace("\r\n", "\n")
+
+
+ZEROS_REPORT = crlf(HEADER, repeated(0, 11), PLATEAU, *[pair(0)] * 10)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.__exit__(None, None, None)
+
+    def open(self, path=TEST_PAGE):
+        return self.browser.open(path)
+
+    def enter_row(self, page, clicks):
+        """Clicks every cell as often as the row says; a cell shows its count modulo 10."""
+        clicks = clicks + [0] * (xsession.CELL_COUNT - len(clicks))
+        for i, times in enumerate(clicks):
+            page.click_cell(i, times)
+        self.assertEqual(page.row(), [str(n % 10) for n in clicks], "the row")
+
+    def assert_report(self, page, expected, exact=True):
+        """The output box shows the report; in the test build the core holds it byte for byte."""
+        self.assertEqual(page.shown_text("Text1(0)"), shown(expected), "as shown")
+        if exact:
+            self.assertEqual(page.core_text(0), expected, "as the core holds it")
+
+    def test_title_icon_size_and_places(self):
+        page = self.open(PAGE)
+        self.assertEqual(self.browser.driver.title, xsession.TITLE)
+        self.assertEqual(self.browser.js("return document.documentElement.lang"), "bg")
+        icon = self.browser.js("return document.querySelector('link[rel=icon]').href")
+        prefix = "data:image/png;base64,"
+        self.assertTrue(icon.startswith(prefix), icon[:40])
+        png = base64.b64decode(icon[len(prefix):])
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(struct.unpack(">II", png[16:24]), (32, 32), "the icon's size")
+        self.assertEqual(page.rect("form")[2:], xsession.FORM_SIZE)
+        places = [(name, rect) for name, rect in xsession.RECTS.items()
+                  if xsession.CONTROLS[name].get("visible", True)]
+        places += [(f"Label2({i})", xsession.cell_rect(i)) for i in range(xsession.CELL_COUNT)]
+        for name, rect in places:
+            with self.subTest(name):
+                self.assertEqual(page.rect(name), rect)
+        # The quote box and the counters are there, and hidden.
+        for name in ("Text1(1)", "List1(0)"):
+            with self.subTest(name):
+                self.assertFalse(page.element(name).is_displayed())
+
+    def test_one_file_that_loads_nothing(self):
+        for path, hook in ((PAGE, False), (TEST_PAGE, True)):
+            with self.subTest(os.path.basename(path)):
+                page = self.open(path)
+                self.assertEqual(self.browser.js(
+                    "return performance.getEntriesByType('resource').map(e => e.name)"), [])
+                self.assertEqual(page.has_test_hook(), hook, "the test build's hook")
+                self.assertEqual(page.row(), ["0"] * xsession.CELL_COUNT)
+
+    def test_task_statement_and_quote_at_start_up(self):
+        page = self.open()
+        self.assert_report(page, TASK_STATEMENT)
+        self.assertEqual(page.core_text(1), QUOTE)
+        self.assertEqual(page.shown_text("Text1(1)"), shown(QUOTE))
+        self.assertEqual(page.focused(), EXPECTED["focusCycle"][0], "the focus at start-up")
+        self.assertEqual(self.browser.js(
+            "return document.getElementById('Text1(0)').scrollTop"), 0, "shown from its start")
+
+    def test_digit_rows_and_their_reports(self):
+        rows = [
+            ("start-up row, no clicks", [0] * 11, ZEROS_REPORT),
+            ("pi row, three repeated digits, no pair", [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5],
+             crlf(HEADER, repeated(1, 2), repeated(3, 2), repeated(5, 3), PLATEAU, NO_PAIR)),
+            ("runs of zeros and sevens, one line per pair", [0, 0, 7, 7, 7, 1, 2, 3, 4, 5, 6],
+             crlf(HEADER, repeated(0, 2), repeated(7, 3), PLATEAU, pair(0), pair(7), pair(7))),
+            # 10 clicks come back to 0, 11 show 1 and 19 show 9; first and last are no pair.
+            ("nine wraps to zero", [10, 11, 2, 3, 4, 5, 6, 7, 8, 19, 0],
+             crlf(HEADER, repeated(0, 2), PLATEAU, NO_PAIR)),
+        ]
+        for name, clicks, report in rows:
+            for path in (TEST_PAGE, PAGE):
+                with self.subTest(name, page=os.path.basename(path)):
+                    page = self.open(path)
+                    self.enter_row(page, clicks)
+                    page.click_control("Command1(0)")
+                    exact = path == TEST_PAGE
+                    self.assert_report(page, report, exact)
+                    counts = [str([n % 10 for n in clicks].count(k)) for k in range(10)]
+                    self.assertEqual(page.js("return [...document.getElementById('List1(0)')"
+                                             ".options].map(o => o.text)"), counts, "counters")
+                    if exact:
+                        self.assertEqual(page.core_rows(), counts, "counters in the core")
+
+    def test_click_on_a_cell_leaves_the_report(self):
+        page = self.open()
+        page.click_control("Command1(0)")
+        page.click_cell(5)
+        self.assertEqual(page.caption(5), "1")
+        self.assert_report(page, ZEROS_REPORT)
+
+    def test_clear_button(self):
+        rows = [
+            ("right after start-up, the task statement goes", [0] * 11, False),
+            ("after a check, cells back to 0", [1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 9], True),
+        ]
+        for name, clicks, check_first in rows:
+            with self.subTest(name):
+                page = self.open()
+                self.enter_row(page, clicks)
+                if check_first:
+                    page.click_control("Command1(0)")
+                page.click_control("Command1(1)")
+                self.assert_report(page, "")
+                self.assertEqual(page.row(), ["0"] * xsession.CELL_COUNT)
+                page.click_control("Command1(0)")
+                self.assert_report(page, ZEROS_REPORT)
+
+    def test_every_click_counts(self):
+        # A double click is two clicks, a triple click three; on a button as on a cell.
+        page = self.open()
+        page.click_cell(4, times=2)
+        page.click_cell(6, times=3)
+        self.assertEqual(page.row(), ["0", "0", "0", "0", "2", "0", "3", "0", "0", "0", "0"])
+        page.click_control("Command1(1)", times=2)
+        page.click_control("Command1(0)", times=2)
+        self.assert_report(page, ZEROS_REPORT)
+
+    def test_click_in_overlap_strip_reaches_right_hand_cell(self):
+        # Cell i is clicked in its middle, then the column it shares with cell i + 1: if that
+        # column belongs to the right-hand cell, both cells show 1.
+        for i in (0, 4, 9):
+            with self.subTest(strip=f"cells {i} and {i + 1}"):
+                page = self.open()
+                page.click_cell(i)
+                left, top, _, height = xsession.cell_rect(i + 1)
+                page.click(left, top + height // 2)
+                expected = ["0"] * xsession.CELL_COUNT
+                expected[i] = expected[i + 1] = "1"
+                self.assertEqual(page.row(), expected)
+
+    def test_typing_into_the_output_box_changes_nothing(self):
+        keys = Keys
+        page = self.open()
+        page.click_control("Text1(0)")
+        self.assertEqual(page.focused(), "Text1(0)")
+        page.keys("12 абв", keys.ENTER, keys.BACKSPACE, keys.DELETE)
+        page.keys((keys.CONTROL, "a"), keys.DELETE, (keys.CONTROL, "x"), (keys.CONTROL, "v"))
+        self.assert_report(page, TASK_STATEMENT)
+        page.click_control("Command1(0)")
+        self.assert_report(page, ZEROS_REPORT)
+
+    def test_tab_cycles_output_box_check_and_clear(self):
+        keys = Keys
+        cycle = EXPECTED["focusCycle"]
+        page = self.open()
+        # The focus starts in the output box, and clicks on cells leave it there.
+        self.enter_row(page, [1, 1])
+        self.assertEqual(page.focused(), cycle[0])
+        focus = [page.focused()]
+        for _ in range(len(cycle)):
+            page.keys(keys.TAB)
+            focus.append(page.focused())
+        self.assertEqual(focus, cycle + cycle[:1], "forwards")
+        back = [page.focused()]
+        for _ in range(len(cycle)):
+            page.keys((keys.SHIFT, keys.TAB))
+            back.append(page.focused())
+        self.assertEqual(back, [cycle[0]] + cycle[::-1], "backwards")
+        # The space bar presses the focused button: a check, then a clear.
+        page.keys(keys.TAB, " ")
+        self.assert_report(page, crlf(HEADER, repeated(0, 9), repeated(1, 2), PLATEAU, pair(1),
+                                      *[pair(0)] * 8))
+        page.keys(keys.TAB, " ")
+        self.assert_report(page, "")
+        self.assertEqual(page.row(), ["0"] * xsession.CELL_COUNT)
+
+    def test_colours_from_a_screenshot(self):
+        colours = {name: tuple(control["colour"]) for name, control in xsession.CONTROLS.items()
+                   if control.get("colour")}
+        # Points inside each control, clear of its text and of the buttons' edges.
+        points = [
+            ("form", (4, 180), tuple(EXPECTED["colour"])),
+            ("frame, inside", (xsession.RECTS["Frame1"][0] + 6, xsession.CELL_TOP + 30),
+             colours["Frame1"]),
+            ("title label", (xsession.RECTS["Label1(0)"][0] + 4, 12), colours["Label1(0)"]),
+            ("check button", (xsession.RECTS["Command1(0)"][0] + 6,
+                              xsession.RECTS["Command1(0)"][1] + 6), colours["Command1(0)"]),
+            ("clear button", (xsession.RECTS["Command1(1)"][0] + 6,
+                              xsession.RECTS["Command1(1)"][1] + 6), colours["Command1(1)"]),
+            ("output box", (xsession.RECTS["Text1(0)"][0] + 200,
+                            xsession.RECTS["Text1(0)"][1] + 172), (255, 255, 255)),
+        ]
+        points += [(f"digit cell {i}", (xsession.cell_rect(i)[0] + 3, xsession.CELL_TOP + 3),
+                    tuple(xsession.CELLS["colour"])) for i in range(xsession.CELL_COUNT)]
+        page = self.open(PAGE)
+        shot = self.browser.screenshot()
+        left, top = page.origin
+        for name, (x, y), colour in points:
+            with self.subTest(name):
+                self.assertEqual(shot.pixel(int(left) + x, int(top) + y), colour, f"at {x}, {y}")
+
+    def test_fonts_the_texts_are_drawn_in(self):
+        page = self.open(PAGE)
+        for name in ("Label1(0)", "Frame1", "Command1(0)", "Command1(1)", "Text1(0)", "Label2(0)"):
+            with self.subTest(name):
+                faces = websession.fonts_drawing(self.browser, name)
+                self.assertTrue(faces, "no text drawn")
+                self.assertLessEqual(faces, {"Times New Roman", "Liberation Serif", "Tinos"})
+        size = page.js("return getComputedStyle(document.getElementById('Label2(0)')).fontSize")
+        self.assertEqual(size, f"{xsession.CELLS['fontPixels']}px", "the digits' size")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -59,6 +59,8 @@ class WineAccessibilityTest(unittest.TestCase):
         cls.stack.close()
 
     def start(self):
+        """A run of the program for the test. A subtest runs one of its own in a `with`
+        instead, ended before the next starts: the probe finds the window by its caption."""
         app = WineApp(self.prefix, EXE, PROBE)
         app.__enter__()
         self.addCleanup(app.__exit__, None, None, None)
@@ -179,8 +181,7 @@ class WineAccessibilityTest(unittest.TestCase):
             ("a screen reader's press", lambda app: self.press(app, cell_id(2))),
         ]
         for how, change in ways:
-            with self.subTest(how):
-                app = self.start()
+            with self.subTest(how), WineApp(self.prefix, EXE, PROBE) as app:
                 with self.listening(app, 1) as heard:
                     change(app)
                 self.assertEqual(app.wait_for_text(cell_id(2), "1"), "1")
@@ -198,8 +199,7 @@ class WineAccessibilityTest(unittest.TestCase):
               (cell_id(7), OBJID_CLIENT, CHILDID_SELF, cell_name(7, 0)), fence]),
         ]
         for name, pressed, expected in rows:
-            with self.subTest(name):
-                app = self.start()
+            with self.subTest(name), WineApp(self.prefix, EXE, PROBE) as app:
                 if pressed:
                     self.press(app, *map(cell_id, pressed))
                     for i in pressed:

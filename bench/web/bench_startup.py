@@ -5,7 +5,9 @@ out (its text boxes keep their texts): the same styles, elements, texts and font
 and no WebAssembly. Both are opened from file:// in one headless Chromium with the network
 off, in alternating order; each figure is the time from navigation to the first contentful
 paint, which for soravin.html is the form itself (nothing on the page is painted before the
-core has built it). The ratio is that of the medians, with a bootstrap 95% range.
+core has built it). Chromium gives paint times in steps of 4 ms, so each figure is the mean
+of the runs with the slowest and fastest tenth left out, which the steps do not bias; the
+ratio is that of the two, with a bootstrap 95% range.
 
 Usage: bench_startup.py SORAVIN_HTML [--runs N] [--quick]
 """
@@ -47,9 +49,15 @@ def first_paint(browser, path, expect_form):
     return paint
 
 
+def trimmed_mean(values):
+    values = sorted(values)
+    cut = len(values) // 10
+    return statistics.mean(values[cut:len(values) - cut])
+
+
 def bootstrap(a, b, rounds=2000):
-    ratios = sorted(statistics.median(random.choices(a, k=len(a)))
-                    / statistics.median(random.choices(b, k=len(b))) for _ in range(rounds))
+    ratios = sorted(trimmed_mean(random.choices(a, k=len(a)))
+                    / trimmed_mean(random.choices(b, k=len(b))) for _ in range(rounds))
     return ratios[int(0.025 * rounds)], ratios[int(0.975 * rounds) - 1]
 
 
@@ -84,14 +92,15 @@ def main():
             for path in order:
                 times[path].append(first_paint(browser, path, path == page))
 
-    soravin, baseline = statistics.median(times[page]), statistics.median(times[static])
+    soravin, baseline = trimmed_mean(times[page]), trimmed_mean(times[static])
     low, high = bootstrap(times[page], times[static])
     print(f"soravin.html: {size} bytes, {packed} bytes gzipped (-9)")
-    print(f"{runs} alternating runs of each page, navigation to first contentful paint")
+    print(f"{runs} alternating runs of each page, navigation to first contentful paint, "
+          "trimmed means")
     print("| figure | soravin.html | static page | ratio (95% range) |")
     print("|---|---|---|---|")
     print(f"| start-up, navigation to the first painted form | {soravin:.1f} ms | {baseline:.1f} ms"
-          f" | {soravin / baseline:.2f} ({low:.2f}-{high:.2f}) |")
+          f" | {soravin / baseline:.3f} ({low:.3f}-{high:.3f}) |")
 
 
 if __name__ == "__main__":

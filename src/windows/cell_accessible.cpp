@@ -13,6 +13,13 @@ constexpr UINT_PTR kSubclassId = 0x5A11;
 // What a screen reader says it will do; Windows shows the default action to the user.
 constexpr wchar_t kDefaultAction[] = L"Натискане";
 
+// A press on its way to the cell, posted by its default action.
+UINT pressMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"Soravin.CellPress");
+    return message;
+}
+
 bool isSelf(const VARIANT &child)
 {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -141,16 +148,15 @@ public:
             return E_INVALIDARG;
         return bstrOut(kDefaultAction, action);
     }
-    // Posted, not sent: the click reaches the form from the message loop, as a real one does,
-    // and never from inside the screen reader's call.
+    // Posted, not sent: the press reaches the form from the message loop, as a real click
+    // does, and never from inside the screen reader's call.
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
         if (!isSelf(child))
             return E_INVALIDARG;
         if (!IsWindow(cell_))
             return E_FAIL;
-        const WPARAM command = MAKEWPARAM(GetDlgCtrlID(cell_), STN_CLICKED);
-        return PostMessageW(GetParent(cell_), WM_COMMAND, command, LPARAM(cell_)) ? S_OK : E_FAIL;
+        return PostMessageW(cell_, pressMessage(), 0, 0) ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -235,6 +241,13 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
             if (reference > 0)
                 return reference;
         }
+    } else if (message != 0 && message == pressMessage()) {
+        // The notification a click sends, and like a click never while the window waits
+        // for a message box, which disables it: the form is not entered from inside its box.
+        if (IsWindowEnabled(GetAncestor(cell, GA_ROOT)))
+            SendMessageW(GetParent(cell), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(cell), STN_CLICKED),
+                         LPARAM(cell));
+        return 0;
     } else if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(cell, cellProc, kSubclassId);
     }

@@ -25,6 +25,10 @@ from xsession import _die_with_parent, _stop, cell_name  # noqa: E402
 
 EXE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin.exe"
 PROBE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "probe.exe"
+# The test build of the program that makes errors (faults_main.cpp), built beside the probe.
+FAULTS = os.path.join(os.path.dirname(PROBE), "soravin-faults.exe")
+ERROR_CAPTION = "Soravin"
+BOX_TEXT = 0xFFFF  # a message box's text
 
 CELLS = 11
 OUTPUT_BOX, QUOTE_BOX = CONTROL_IDS["Text1(0)"], CONTROL_IDS["Text1(1)"]
@@ -208,6 +212,50 @@ class WineAccessibilityTest(unittest.TestCase):
                     app.click_control(CLEAR)
                     app.click_control(cell_id(5))
                 self.assertEqual([h for h in heard if cell_id(0) <= h[0] < cell_id(CELLS)], expected)
+
+    def error_box_text(self, wait=10.0):
+        """The text of the message box the program shows, or None when there is none."""
+        answers = self.prefix.run(PROBE, "--caption", ERROR_CAPTION, "--wait", str(wait),
+                                  "children", check=False, timeout=wait + COMMAND_TIMEOUT)
+        lines = answers.stdout.decode("utf-8").splitlines()
+        children = json.loads(lines[0]).get("children", []) if lines else []
+        return next((c["text"] for c in children if c["id"] == BOX_TEXT), None)
+
+    def close_error_box(self):
+        self.display.run("xdotool", "key", "Return")
+        deadline = time.monotonic() + 10.0
+        while self.error_box_text(wait=0) is not None:
+            if time.monotonic() > deadline:
+                raise E2EError("the message box stayed open")
+            time.sleep(0.1)
+
+    def test_failing_press_is_reported_as_a_click(self):
+        # The third control operation of a cell's event, setting its caption, fails.
+        report = "Грешка при изпълнение 5: Операцията с Label2(2) не успя"
+        with WineApp(self.prefix, FAULTS, PROBE, args=["3"]) as app:
+            seen = {}
+            # The press returns while the box is up: the event runs after the call.
+            for how, change in [("press", lambda: self.press(app, cell_id(2))),
+                                ("click", lambda: app.click_control(cell_id(2)))]:
+                change()
+                seen[how] = self.error_box_text()
+                self.close_error_box()
+            self.assertEqual(seen, {"press": report, "click": report})
+            self.assertEqual(self.acc(app, cell_id(2))[0]["name"], cell_name(2, 0))
+            self.assertTrue(app.is_running())
+
+    def test_press_waits_like_a_click_while_an_error_is_shown(self):
+        # The fourth operation fails: a cell's event has three, "Провери"'s more.
+        with WineApp(self.prefix, FAULTS, PROBE, args=["4"]) as app:
+            app.click_control(CHECK)
+            self.assertIsNotNone(self.error_box_text(), "no message box")
+            self.press(app, cell_id(4))
+            self.close_error_box()
+            # Presses arrive in order: once cell 6 shows its press, cell 5's has been taken.
+            self.press(app, cell_id(5))
+            self.assertEqual(app.wait_for_text(cell_id(5), "1"), "1")
+            self.assertEqual(app.text(cell_id(4)), "0", "a press went in under the box")
+            self.assertIsNone(self.error_box_text(wait=0))
 
     def test_other_controls_keep_the_systems_answers(self):
         app = self.start()

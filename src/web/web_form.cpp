@@ -85,11 +85,11 @@ val colour(std::uint32_t bgr)
     return rgb;
 }
 
-val font(const layout::FontSpec &spec)
+val font(const layout::FontSpec &face)
 {
     val font = val::object();
-    font.set("family", str(spec.family));
-    font.set("points", spec.points);
+    font.set("family", str(face.family));
+    font.set("points", face.points);
     return font;
 }
 

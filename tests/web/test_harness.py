@@ -5,6 +5,7 @@ Usage: test_harness.py [unittest options]
 """
 
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -44,6 +45,8 @@ class HarnessTest(unittest.TestCase):
                 victim = subprocess.Popen([sys.executable, "-c", VICTIM, HERE],
                                           stdout=subprocess.PIPE, text=True)
                 try:
+                    ready, _, _ = select.select([victim.stdout], [], [], 30.0)
+                    self.assertTrue(ready, "the victim's browser did not start within 30 s")
                     folder, pid = victim.stdout.readline().split()
                     pid = int(pid)
                     self.assertTrue(os.path.isdir(folder))

@@ -88,9 +88,12 @@ class PageTest(unittest.TestCase):
     def test_one_file_that_loads_nothing(self):
         for path, hook in ((PAGE, False), (TEST_PAGE, True)):
             with self.subTest(os.path.basename(path)):
+                self.browser.driver.get_log("browser")  # what earlier pages logged
                 page = self.open(path)
                 self.assertEqual(self.browser.js(
                     "return performance.getEntriesByType('resource').map(e => e.name)"), [])
+                # Nor tried to: a load that failed or was refused would be logged here.
+                self.assertEqual(self.browser.driver.get_log("browser"), [])
                 self.assertEqual(page.has_test_hook(), hook, "the test build's hook")
                 self.assertEqual(page.row(), ["0"] * xsession.CELL_COUNT)
 
@@ -180,8 +183,12 @@ class PageTest(unittest.TestCase):
         page = self.open()
         page.click_control("Text1(0)")
         self.assertEqual(page.focused(), "Text1(0)")
-        page.keys("12 абв", keys.ENTER, keys.BACKSPACE, keys.DELETE)
-        page.keys((keys.CONTROL, "a"), keys.DELETE, (keys.CONTROL, "x"), (keys.CONTROL, "v"))
+        page.keys("12 абв", keys.ENTER, keys.BACKSPACE, keys.DELETE, (keys.CONTROL, "a"))
+        # Selectable all the same: Ctrl+A selects the whole text.
+        self.assertEqual(page.js("const box = document.activeElement;"
+                                 "return [box.selectionStart, box.selectionEnd];"),
+                         [0, len(shown(TASK_STATEMENT))])
+        page.keys(keys.DELETE, (keys.CONTROL, "x"), (keys.CONTROL, "v"))
         self.assert_report(page, TASK_STATEMENT)
         page.click_control("Command1(0)")
         self.assert_report(page, ZEROS_REPORT)

@@ -43,11 +43,16 @@ STATE_SYSTEM_UNAVAILABLE, STATE_SYSTEM_FOCUSED, STATE_SYSTEM_READONLY = 0x1, 0x4
 STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_FOCUSABLE = 0x8000, 0x100000
 OBJID_CLIENT, CHILDID_SELF = -4, 0
 
+# A click on cell 6 after what a test listens for, and heard last: the name changes are heard
+# in the order they were raised, so any that should not have been raised come before it.
+def name_change(i, digit):
+    """Cell i's name change as a screen reader hears it, with the name read then."""
+    return (cell_id(i), OBJID_CLIENT, CHILDID_SELF, cell_name(i, digit))
+
+
+FENCE = name_change(5, 1)
+
 LISTEN_SECONDS = 15.0  # a bound: the probe stops as soon as it has heard what it waits for
-
-
-def digit_of(name):
-    return name.rsplit(": ", 1)[-1]
 
 
 class WineAccessibilityTest(unittest.TestCase):
@@ -91,6 +96,15 @@ class WineAccessibilityTest(unittest.TestCase):
             app.wait_for_text(cell_id(i), digit)
         return [answer["name"] for answer in self.acc(app, *map(cell_id, range(CELLS)))]
 
+    def rows_when(self, app, rows, timeout=5.0):
+        """The counters' rows, waited for until they are the expected ones or time is up."""
+        deadline = time.monotonic() + timeout
+        while True:
+            seen = app.rows(COUNTERS)
+            if seen == rows or time.monotonic() > deadline:
+                return seen
+            time.sleep(0.05)
+
     @contextlib.contextmanager
     def listening(self, app, count):
         """The name changes the program raises while the block runs, as a list of (control
@@ -120,6 +134,11 @@ class WineAccessibilityTest(unittest.TestCase):
             result = json.loads(self._lines(out).splitlines()[-1])
             heard.extend((e["id"], e["object"], e["child"], e["name"]) for e in result["events"])
             self.assertTrue(result["complete"], f"heard only {heard}")
+
+    @staticmethod
+    def cells_heard(heard):
+        """What was heard of the cells, of their windows as of their client areas."""
+        return [change for change in heard if cell_id(0) <= change[0] < cell_id(CELLS)]
 
     @staticmethod
     def _lines(out):
@@ -157,9 +176,9 @@ class WineAccessibilityTest(unittest.TestCase):
 
     def test_press_advances_the_digit_and_the_name_follows(self):
         app = self.start()
-        # Cell i pressed i times; the last one from 9 round to 0.
+        # Cell i pressed i times; the last one 12 times, from 9 round to 0 and on to 2.
         presses = {i: i for i in range(5)}
-        presses[10] = 10
+        presses[10] = 12
         self.press(app, *[cell_id(i) for i, times in presses.items() for _ in range(times)])
         digits = [str(presses.get(i, 0) % 10) for i in range(CELLS)]
         self.assertEqual(self.wait_for_names(app, digits),
@@ -171,14 +190,6 @@ class WineAccessibilityTest(unittest.TestCase):
         counts = [str(digits.count(str(k))) for k in range(10)]
         self.assertEqual(self.rows_when(app, counts), counts, "the counters")
 
-    def rows_when(self, app, rows, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            seen = app.rows(COUNTERS)
-            if seen == rows or time.monotonic() > deadline:
-                return seen
-            time.sleep(0.05)
-
     def test_digit_change_is_announced_once(self):
         ways = [
             ("a click", lambda app: app.click_control(cell_id(2))),
@@ -186,21 +197,17 @@ class WineAccessibilityTest(unittest.TestCase):
         ]
         for how, change in ways:
             with self.subTest(how), WineApp(self.prefix, EXE, PROBE) as app:
-                with self.listening(app, 1) as heard:
+                with self.listening(app, 2) as heard:
                     change(app)
+                    app.click_control(cell_id(5))
                 self.assertEqual(app.wait_for_text(cell_id(2), "1"), "1")
-                self.assertEqual([h for h in heard if h[1] == OBJID_CLIENT],
-                                 [(cell_id(2), OBJID_CLIENT, CHILDID_SELF, cell_name(2, 1))])
+                self.assertEqual(self.cells_heard(heard), [name_change(2, 1), FENCE])
 
     def test_clear_announces_only_the_cells_it_changes(self):
-        # Then a click on cell 6, heard last: had "Чисти" announced anything else, it would
-        # have come before it.
-        fence = (cell_id(5), OBJID_CLIENT, CHILDID_SELF, cell_name(5, 1))
         rows = [
-            ("a zero row: none", [], [fence]),
+            ("a zero row: none", [], [FENCE]),
             ("cells 1 and 8 set: those two, back to 0", [0, 7],
-             [(cell_id(0), OBJID_CLIENT, CHILDID_SELF, cell_name(0, 0)),
-              (cell_id(7), OBJID_CLIENT, CHILDID_SELF, cell_name(7, 0)), fence]),
+             [name_change(0, 0), name_change(7, 0), FENCE]),
         ]
         for name, pressed, expected in rows:
             with self.subTest(name), WineApp(self.prefix, EXE, PROBE) as app:
@@ -211,7 +218,7 @@ class WineAccessibilityTest(unittest.TestCase):
                 with self.listening(app, len(expected)) as heard:
                     app.click_control(CLEAR)
                     app.click_control(cell_id(5))
-                self.assertEqual([h for h in heard if cell_id(0) <= h[0] < cell_id(CELLS)], expected)
+                self.assertEqual(self.cells_heard(heard), expected)
 
     def error_box_text(self, wait=10.0):
         """The text of the message box the program shows, or None when there is none."""

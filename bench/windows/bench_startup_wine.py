@@ -294,8 +294,8 @@ def main():
         print(f"| (information) the same, stripped of symbols | {ours[1]} B | {base[1]} B | "
               f"{ours[1] / base[1]:.3f} | - | - | {STRIP} |")
     print()
-    print(f"Machine: {os.cpu_count()} cores, CPUs allowed {len(os.sched_getaffinity(0))}, "
-          f"load {os.getloadavg()[0]:.1f}")
+    print(f"Cores: {len(os.sched_getaffinity(0))} of {os.cpu_count()} allowed; load average "
+          f"{os.getloadavg()[0]:.1f}")
     return 0
 
 

@@ -106,6 +106,20 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.js(
             "return document.getElementById('Text1(0)').scrollTop"), 0, "shown from its start")
 
+    def test_output_box_wraps_and_scrolls(self):
+        # Word wrap: no line runs past the box; a vertical scroll bar, there even when the
+        # text fits, as wide as the window's.
+        measure = ("const b = document.getElementById('Text1(0)'); const s = getComputedStyle(b);"
+                   "return {bar: b.offsetWidth - b.clientWidth - parseFloat(s.borderLeftWidth)"
+                   " - parseFloat(s.borderRightWidth), wide: b.scrollWidth - b.clientWidth,"
+                   " tall: b.scrollHeight > b.clientHeight};")
+        width = xsession.CONTROLS["Text1(0)"]["scrollBarWidth"]
+        page = self.open(PAGE)
+        self.assertEqual(page.js(measure), {"bar": width, "wide": 0, "tall": True},
+                         "the task statement")
+        page.click_control("Command1(1)")
+        self.assertEqual(page.js(measure), {"bar": width, "wide": 0, "tall": False}, "empty")
+
     def test_digit_rows_and_their_reports(self):
         rows = [
             ("start-up row, no clicks", [0] * 11, ZEROS_REPORT),

@@ -112,6 +112,7 @@ class Bench:
     def __init__(self, display, prefix, watch):
         self.display, self.prefix, self.watch = display, prefix, watch
         self.null = os.open(os.devnull, os.O_RDWR)
+        self.window_sizes = set()  # (program, its window's size with the frame) as seen
 
     def start(self, command):
         return os.posix_spawn(WINE, [WINE, *command], self.prefix.env, file_actions=[
@@ -153,7 +154,8 @@ class Bench:
         started = time.monotonic()
         pid = self.start(command)
         try:
-            _, times = self.watch.wait(pid, SIZE, stages, FIRST_FRAME_TIMEOUT)
+            window, times = self.watch.wait(pid, SIZE, stages, FIRST_FRAME_TIMEOUT)
+            self.window_sizes.add((os.path.basename(command[0]), self.watch.window_size(window)))
             helper_ns = sum(process_cpu_ns(p) - before.get(p, 0)
                             for p in set(helpers) | set(self.helpers()) if p != pid)
             peak = peak_kib(pid)
@@ -257,6 +259,11 @@ def main():
             for i in range(args.runs):
                 for which in ((0, 1) if i % 2 == 0 else (1, 0)):
                     samples[which].append(bench.run(commands[which], stages[which]))
+            # The same style and client size give the same frame: a difference would mean
+            # the two windows were not alike.
+            if len({size for _, size in bench.window_sizes}) != 1:
+                raise WatchError(f"the windows differ in size: {sorted(bench.window_sizes)}")
+            outer = bench.window_sizes.pop()[1]
         finally:
             watch.close()
 
@@ -267,7 +274,8 @@ def main():
                     out.write(json.dumps({"round": i, "program": name, **of[i]._asdict()})
                               + "\n")
 
-    note = f"{args.runs} alternating runs each, client {SIZE[0]}x{SIZE[1]}; median ratio"
+    note = (f"{args.runs} alternating runs each, client {SIZE[0]}x{SIZE[1]} in a window of "
+            f"{outer[0]}x{outer[1]}; median ratio")
     rows = [
         ("Wine: start-up wall time, process start to the whole first painted window, against "
          "a bare Win32 window", "wall_ms", 1, "ms"),

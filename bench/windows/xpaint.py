@@ -193,6 +193,17 @@ class PaintWatch:
         below, and the caption above."""
         if self._pid(window) != pid:
             return None
+        outer = self.window_size(window)
+        if outer is None:
+            return None
+        side = (outer[0] - size[0]) // 2
+        top = outer[1] - size[1] - side
+        if side < 0 or top < 0:
+            return None
+        return side, top
+
+    def window_size(self, window):
+        """A window's width and height with its frame, or None once it is gone."""
         root = _Window()
         x, y = ctypes.c_int(), ctypes.c_int()
         width, height, border, depth = (ctypes.c_uint() for _ in range(4))
@@ -200,11 +211,7 @@ class PaintWatch:
                                  ctypes.byref(y), ctypes.byref(width), ctypes.byref(height),
                                  ctypes.byref(border), ctypes.byref(depth)):
             return None
-        side = (width.value - size[0]) // 2
-        top = height.value - size[1] - side
-        if side < 0 or top < 0:
-            return None
-        return side, top
+        return width.value, height.value
 
     def _pid(self, window):
         kind, format_ = ctypes.c_ulong(), ctypes.c_int()

@@ -74,6 +74,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
         self.assertEqual(struct.unpack(">II", png[16:24]), (32, 32), "the icon's size")
         self.assertEqual(page.rect("form")[2:], xsession.FORM_SIZE)
+        # Centred in the window, to the pixel that rounding allows.
+        view_width, view_height = self.browser.js("return [innerWidth, innerHeight]")
+        self.assertAlmostEqual(page.origin[0], (view_width - xsession.FORM_SIZE[0]) / 2, delta=1)
+        self.assertAlmostEqual(page.origin[1], (view_height - xsession.FORM_SIZE[1]) / 2, delta=1)
         places = [(name, rect) for name, rect in xsession.RECTS.items()
                   if xsession.CONTROLS[name].get("visible", True)]
         places += [(f"Label2({i})", xsession.cell_rect(i)) for i in range(xsession.CELL_COUNT)]

@@ -160,8 +160,8 @@
     // A form too large for the window is zoomed out whole, never cut off; text and edges are
     // laid out anew at the new size, so they stay sharp.
     function fit() {
-        const width = formElement.offsetWidth;
-        const height = formElement.offsetHeight;
+        const width = parseFloat(formElement.style.width);
+        const height = parseFloat(formElement.style.height);
         const scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
         formElement.style.zoom = scale < 1 ? String(scale) : '';
     }

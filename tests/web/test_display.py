@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 import websession
-from websession import EXPECTED, Browser, xsession
+from websession import EXPECTED, Browser, wait_until, xsession
 
 import test_fonts  # noqa: E402  (tests/e2e: the desktop window's font set-ups)
 
@@ -70,6 +70,10 @@ class DisplayTest(unittest.TestCase):
                 page.click_control("Command1(0)")
                 self.assertTrue(page.shown_text("Text1(0)").startswith(
                     EXPECTED["report"]["header"] + "\n"))
+                # A window made large enough again shows the form at its own size.
+                browser.driver.set_window_size(1024, 768)
+                wait_until(lambda: page.zoom() == 1, "the form back at its size")
+                self.assertEqual(page.rect("form")[2:], xsession.FORM_SIZE)
 
     def test_sharp_at_higher_pixel_density(self):
         # The form laid out at the screen's own density: every edge falls on a device pixel,

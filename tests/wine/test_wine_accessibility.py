@@ -16,8 +16,7 @@ import tempfile
 import time
 import unittest
 
-from winsession import (COMMAND_TIMEOUT, CONTROL_IDS, WINE, Display, E2EError, WineApp,
-                        WinePrefix, cell_id)
+from winsession import COMMAND_TIMEOUT, CONTROL_IDS, WINE, E2EError, PrefixTestCase, cell_id
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import xsession  # noqa: E402
@@ -55,25 +54,8 @@ FENCE = name_change(5, 1)
 LISTEN_SECONDS = 15.0  # a bound: the probe stops as soon as it has heard what it waits for
 
 
-class WineAccessibilityTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        with contextlib.ExitStack() as stack:
-            cls.display = stack.enter_context(Display())
-            cls.prefix = stack.enter_context(WinePrefix(cls.display))
-            cls.stack = stack.pop_all()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
-
-    def start(self):
-        """A run of the program for the test. A subtest runs one of its own in a `with`
-        instead, ended before the next starts: the probe finds the window by its caption."""
-        app = WineApp(self.prefix, EXE, PROBE)
-        app.__enter__()
-        self.addCleanup(app.__exit__, None, None, None)
-        return app
+class WineAccessibilityTest(PrefixTestCase):
+    exe, probe = EXE, PROBE
 
     def acc(self, app, *control_ids):
         """What a screen reader reads of each control, in one run of the probe."""
@@ -196,7 +178,7 @@ class WineAccessibilityTest(unittest.TestCase):
             ("a screen reader's press", lambda app: self.press(app, cell_id(2))),
         ]
         for how, change in ways:
-            with self.subTest(how), WineApp(self.prefix, EXE, PROBE) as app:
+            with self.subTest(how), self.run_program() as app:
                 with self.listening(app, 2) as heard:
                     change(app)
                     app.click_control(cell_id(5))
@@ -210,7 +192,7 @@ class WineAccessibilityTest(unittest.TestCase):
              [name_change(0, 0), name_change(7, 0), FENCE]),
         ]
         for name, pressed, expected in rows:
-            with self.subTest(name), WineApp(self.prefix, EXE, PROBE) as app:
+            with self.subTest(name), self.run_program() as app:
                 if pressed:
                     self.press(app, *map(cell_id, pressed))
                     for i in pressed:
@@ -239,7 +221,7 @@ class WineAccessibilityTest(unittest.TestCase):
     def test_failing_press_is_reported_as_a_click(self):
         # The third control operation of a cell's event, setting its caption, fails.
         report = "Грешка при изпълнение 5: Операцията с Label2(2) не успя"
-        with WineApp(self.prefix, FAULTS, PROBE, args=["3"]) as app:
+        with self.run_program(FAULTS, args=["3"]) as app:
             seen = {}
             # The press returns while the box is up: the event runs after the call.
             for how, change in [("press", lambda: self.press(app, cell_id(2))),
@@ -253,7 +235,7 @@ class WineAccessibilityTest(unittest.TestCase):
 
     def test_press_waits_like_a_click_while_an_error_is_shown(self):
         # The fourth operation fails: a cell's event has three, "Провери"'s more.
-        with WineApp(self.prefix, FAULTS, PROBE, args=["4"]) as app:
+        with self.run_program(FAULTS, args=["4"]) as app:
             app.click_control(CHECK)
             self.assertIsNotNone(self.error_box_text(), "no message box")
             self.press(app, cell_id(4))

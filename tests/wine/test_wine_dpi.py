@@ -6,13 +6,12 @@ at the new resolution, the client area stays the layout's, and what the window s
 Usage: test_wine_dpi.py SORAVIN_EXE PROBE_EXE [unittest options]
 """
 
-import contextlib
 import os
 import sys
 import time
 import unittest
 
-from winsession import CONTROL_IDS, Display, WineApp, WinePrefix, cell_id
+from winsession import CONTROL_IDS, PrefixTestCase, WineApp, cell_id
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import xsession  # noqa: E402
@@ -51,19 +50,14 @@ def layout_at(controls, dpi):
     return {c["id"]: place(c) for c in controls}
 
 
-class WineDpiTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        with contextlib.ExitStack() as stack:
-            cls.display = stack.enter_context(Display())
-            cls.prefix = stack.enter_context(WinePrefix(cls.display))
-            cls.stack = stack.pop_all()
-        with WineApp(cls.prefix, EXE, PROBE) as app:
-            cls.at_96 = app.probe("children")[0]["children"]
+class WineDpiTest(PrefixTestCase):
+    exe, probe = EXE, PROBE
 
     @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
+    def setUpClass(cls):
+        super().setUpClass()
+        with WineApp(cls.prefix, EXE, PROBE) as app:
+            cls.at_96 = app.probe("children")[0]["children"]
 
     def controls(self, app):
         return {c["id"]: c["rect"] for c in app.probe("children")[0]["children"]}
@@ -84,14 +78,14 @@ class WineDpiTest(unittest.TestCase):
                         "/d", "144", "/f")
         self.addCleanup(self.prefix.run, "reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t",
                         "REG_DWORD", "/d", "96", "/f")
-        with WineApp(self.prefix, EXE, PROBE) as app:
+        with self.run_program() as app:
             window = app.window_info()
             self.assertEqual(window["dpi"], 144)
             self.assertEqual(window["client"][2:], [scaled(n, 144) for n in CLIENT])
             self.assertEqual(self.controls(app), layout_at(self.at_96, 144))
 
     def test_moved_to_monitors_of_other_resolutions(self):
-        with WineApp(self.prefix, EXE, PROBE) as app:
+        with self.run_program() as app:
             for i in (0, 0, 3):
                 app.click_control(cell_id(i))
             app.wait_for_text(cell_id(3), "1")

@@ -5,14 +5,13 @@ control operation of every event fails.
 Usage: test_wine_faults.py SORAVIN_EXE PROBE_EXE SORAVIN_FAULTS_EXE [unittest options]
 """
 
-import contextlib
 import json
 import os
 import sys
 import time
 import unittest
 
-from winsession import CONTROL_IDS, E2EError, Display, WineApp, WinePrefix, cell_id
+from winsession import CONTROL_IDS, E2EError, PrefixTestCase, cell_id
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import xsession  # noqa: E402
@@ -30,17 +29,8 @@ OK_BUTTON = 1  # IDOK
 BOX_TEXT = 0xFFFF  # a message box's text
 
 
-class WineFaultTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        with contextlib.ExitStack() as stack:
-            cls.display = stack.enter_context(Display())
-            cls.prefix = stack.enter_context(WinePrefix(cls.display))
-            cls.stack = stack.pop_all()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
+class WineFaultTest(PrefixTestCase):
+    exe, probe = EXE, PROBE
 
     def error_box(self, app, wait=10.0):
         """The message box's controls by ID, or None when there is none."""
@@ -73,8 +63,7 @@ class WineFaultTest(unittest.TestCase):
             (40, "Грешка при изпълнение 5: Операцията с Label2(6) не успя", HEADER + "\r\n"),
         ]
         for fail_at, report, kept in rows:
-            with self.subTest(fail_at=fail_at), WineApp(self.prefix, EXE, PROBE,
-                                                        args=[str(fail_at)]) as app:
+            with self.subTest(fail_at=fail_at), self.run_program(args=[str(fail_at)]) as app:
                 app.click_control(CHECK)
                 box = self.error_box(app)
                 self.assertIsNotNone(box, "no message box")

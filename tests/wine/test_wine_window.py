@@ -5,13 +5,12 @@ probe from inside the prefix.
 Usage: test_wine_window.py SORAVIN_EXE PROBE_EXE [unittest options]
 """
 
-import contextlib
 import os
 import sys
 import time
 import unittest
 
-from winsession import CONTROL_IDS, EXPECTED, Display, WineApp, WinePrefix, cell_id
+from winsession import CONTROL_IDS, EXPECTED, PrefixTestCase, cell_id
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import xsession  # noqa: E402
@@ -34,23 +33,8 @@ def crlf(*lines):
 ZEROS_REPORT = crlf(REPORT["header"], repeated(0, 11), REPORT["plateau"], *[pair(0)] * 10)
 
 
-class WineWindowTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        with contextlib.ExitStack() as stack:
-            cls.display = stack.enter_context(Display())
-            cls.prefix = stack.enter_context(WinePrefix(cls.display))
-            cls.stack = stack.pop_all()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
-
-    def start(self):
-        app = WineApp(self.prefix, EXE, PROBE)
-        app.__enter__()
-        self.addCleanup(app.__exit__, None, None, None)
-        return app
+class WineWindowTest(PrefixTestCase):
+    exe, probe = EXE, PROBE
 
     def enter_row(self, app, clicks):
         """Clicks every cell as often as the row says; a cell shows its count modulo 10."""
@@ -82,8 +66,7 @@ class WineWindowTest(unittest.TestCase):
                   pair(7), pair(7))),
         ]
         for name, clicks, expected in rows:
-            with self.subTest(name):
-                app = self.start()
+            with self.subTest(name), self.run_program() as app:
                 self.enter_row(app, clicks)
                 self.check(app)
                 self.assertEqual(self.report(app, expected), expected)

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 
@@ -28,7 +29,8 @@ from xsession import (  # noqa: E402
     EXPECTED, TITLE, WINDOW_TIMEOUT, Display, E2EError, _die_with_parent, _Session, _stop, alive)
 
 __all__ = ["Display", "E2EError", "EXPECTED", "TITLE", "CONTROL_IDS", "cell_id", "WinePrefix",
-           "WineApp", "prefix_processes", "process_name", "server_dir", "alive"]
+           "WineApp", "PrefixTestCase", "prefix_processes", "process_name", "server_dir",
+           "alive"]
 
 # The control IDs of soravin.exe's window (GetDlgCtrlID), by the names in expected_window.json.
 CONTROL_IDS = {"Label1(0)": 100, "Frame1": 110, "Command1(0)": 300, "Command1(1)": 301,
@@ -282,6 +284,13 @@ class WineApp(_Session):
 
     def _start(self):
         self.log = self._stack.enter_context(tempfile.TemporaryFile())
+        # The probe finds the window by its caption: an earlier run's, still going away,
+        # must not be taken for this one's.
+        deadline = time.monotonic() + self.timeout
+        while self.probe("window", check=False)[0].get("found", True):
+            if time.monotonic() > deadline:
+                raise E2EError(f"a window '{self.caption}' is still open from an earlier run")
+            time.sleep(0.1)
         self.process = subprocess.Popen([WINE, self.exe, *self.args], env=self.prefix.env,
                                         stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
@@ -361,3 +370,33 @@ class WineApp(_Session):
 
     def is_running(self):
         return self.process.poll() is None
+
+
+class PrefixTestCase(unittest.TestCase):
+    """Test cases that share one Xvfb and one booted prefix, and start runs of a program in
+    it: `exe` and `probe` are the class's program and probe."""
+
+    exe = probe = None
+
+    @classmethod
+    def setUpClass(cls):
+        with contextlib.ExitStack() as stack:
+            cls.display = stack.enter_context(Display())
+            cls.prefix = stack.enter_context(WinePrefix(cls.display))
+            cls.stack = stack.pop_all()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.stack.close()
+
+    def start(self, exe=None, args=()):
+        """A run of the program that lasts to the test's end. A subtest runs one of its own
+        with `run_program` instead, ended before the next starts."""
+        app = self.run_program(exe, args)
+        app.__enter__()
+        self.addCleanup(app.__exit__, None, None, None)
+        return app
+
+    def run_program(self, exe=None, args=()):
+        """A run of the program (or of another, `exe`), as a context manager."""
+        return WineApp(self.prefix, exe or self.exe, self.probe, args=args)

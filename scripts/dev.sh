@@ -52,8 +52,10 @@ test)
     cmake --preset web -DSORAVIN_ICON_PNG="$(realpath "$build")/packaging/icons/soravin-32.png"
     cmake --build --preset web
     ctest --preset web
-    echo "== soravin.exe for Windows (build-windows/), with the icon the Linux build drew"
-    cmake --preset windows -DSORAVIN_ICO="$(realpath "$build")/packaging/icons/soravin.ico"
+    echo "== soravin.exe for Windows (build-windows/), with the icon the Linux build drew and"
+    echo "   soravin.html in its ZIP and installer"
+    cmake --preset windows -DSORAVIN_ICO="$(realpath "$build")/packaging/icons/soravin.ico" \
+        -DSORAVIN_HTML="$(realpath build-web)/soravin.html"
     cmake --build --preset windows
     ctest --preset windows
     ;;

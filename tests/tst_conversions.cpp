@@ -26,6 +26,8 @@ private slots:
     void equals();
     void utf8_data();
     void utf8();
+    void fromUtf8_data();
+    void fromUtf8();
 };
 
 void TestConversions::numericValue_data()
@@ -235,6 +237,35 @@ void TestConversions::utf8()
     QFETCH(QString, text);
     QFETCH(QByteArray, utf8);
     QCOMPARE(QByteArray::fromStdString(rt::toUtf8(text.toStdU16String())), utf8);
+}
+
+void TestConversions::fromUtf8_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ASCII") << QByteArray("Label2(3)") << "Label2(3)";
+    QTest::newRow("Cyrillic") << QStringLiteral("Промяна цифрите").toUtf8()
+                              << QStringLiteral("Промяна цифрите");
+    QTest::newRow("three bytes") << QByteArray("\xE2\x80\x9E\xE2\x80\x9C")
+                                 << QString::fromUcs4(U"\u201E\u201C");
+    QTest::newRow("four bytes, a surrogate pair") << QByteArray("a\xF0\x9F\x8D\x94"
+                                                                "b")
+                                                  << QString::fromUcs4(U"a\U0001F354b");
+    QTest::newRow("stray continuation byte") << QByteArray("a\x80z") << QStringLiteral("a\uFFFDz");
+    QTest::newRow("byte that starts nothing") << QByteArray("\xFFz") << QStringLiteral("\uFFFDz");
+    QTest::newRow("character cut short by another")
+        << QByteArray("\xD0z") << QStringLiteral("\uFFFDz");
+    QTest::newRow("character cut short at the end")
+        << QByteArray("x\xE2\x80") << QStringLiteral("x\uFFFD");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestConversions::fromUtf8()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdU16String(rt::fromUtf8(utf8.toStdString())), text);
 }
 
 QTEST_APPLESS_MAIN(TestConversions)

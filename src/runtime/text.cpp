@@ -49,4 +49,38 @@ std::string toUtf8(std::u16string_view text)
     return out;
 }
 
+Text fromUtf8(std::string_view utf8)
+{
+    Text text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = utf8[i++];
+        char32_t c = lead;
+        int more = c < 0x80    ? 0
+                   : c >= 0xF8 ? -1
+                   : c >= 0xF0 ? 3
+                   : c >= 0xE0 ? 2
+                   : c >= 0xC0 ? 1
+                               : -1;
+        if (more < 0) {
+            text += u'\uFFFD';
+            continue;
+        }
+        if (more)
+            c &= 0x3F >> more;
+        for (; more > 0 && i < utf8.size() && (utf8[i] & 0xC0) == 0x80; --more, ++i)
+            c = (c << 6) | (utf8[i] & 0x3F);
+        if (more > 0) {
+            text += u'\uFFFD';
+        } else if (c >= 0x10000) {
+            c -= 0x10000;
+            text += char16_t(0xD800 + (c >> 10));
+            text += char16_t(0xDC00 + (c & 0x3FF));
+        } else {
+            text += char16_t(c);
+        }
+    }
+    return text;
+}
+
 } // namespace rt

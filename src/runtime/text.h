@@ -22,4 +22,8 @@ Text decimal(long long value);
 // The text in UTF-8, for a terminal or a log. A lone surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);
 
+// A UTF-8 text, such as one of the layout table, as a text of the runtime. A byte that
+// starts no character, or a character cut short, becomes U+FFFD.
+Text fromUtf8(std::string_view utf8);
+
 } // namespace rt

@@ -19,37 +19,6 @@ using emscripten::val;
 
 namespace {
 
-// A UTF-8 text of the layout table as a text of the runtime. The table's texts are valid
-// UTF-8; a stray byte would become U+FFFD.
-rt::Text fromUtf8(const char *utf8)
-{
-    rt::Text text;
-    for (const auto *s = reinterpret_cast<const unsigned char *>(utf8); *s;) {
-        char32_t c = *s;
-        int more = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-        if (more < 0) {
-            text += u'\uFFFD';
-            ++s;
-            continue;
-        }
-        if (more)
-            c &= 0x3F >> more;
-        ++s;
-        for (; more > 0 && (*s & 0xC0) == 0x80; --more, ++s)
-            c = (c << 6) | (*s & 0x3F);
-        if (more > 0) {
-            text += u'\uFFFD';
-        } else if (c >= 0x10000) {
-            c -= 0x10000;
-            text += char16_t(0xD800 + (c >> 10));
-            text += char16_t(0xDC00 + (c & 0x3FF));
-        } else {
-            text += char16_t(c);
-        }
-    }
-    return text;
-}
-
 // An ASCII or UTF-8 text of the table: embind reads a std::string as UTF-8.
 val str(const char *text)
 {
@@ -120,7 +89,7 @@ val layoutTable()
         control.set("height", row.height);
         control.set("colour", colour(row.backColour));
         control.set("font", font(*row.font));
-        control.set("text", fromUtf8(row.text));
+        control.set("text", rt::fromUtf8(row.text));
         control.set("centred", row.alignment == layout::Alignment::Centre);
         control.set("tabIndex", row.tabIndex);
         control.set("visible", row.visible);
@@ -153,13 +122,13 @@ public:
                     [this, i = row.index](const rt::Text &caption) {
                         view_.call<void>("caption", i, caption);
                     },
-                    fromUtf8(row.text));
+                    rt::fromUtf8(row.text));
             } else if (name == layout::kTextBoxArray) {
                 form_.textBoxes().member(row.index).bind(
                     [this, i = row.index](const rt::Text &text) {
                         view_.call<void>("text", i, text);
                     },
-                    fromUtf8(row.text));
+                    rt::fromUtf8(row.text));
             } else if (name == layout::kCounterArray) {
                 form_.digitCounters().member(row.index).bind(
                     [this, i = row.index](const std::vector<rt::Text> &rows) {
@@ -220,7 +189,7 @@ private:
         try {
             event();
         } catch (const std::exception &error) {
-            view_.call<void>("report", u"Грешка: " + fromUtf8(error.what()));
+            view_.call<void>("report", u"Грешка: " + rt::fromUtf8(error.what()));
         } catch (...) {
             view_.call<void>("report", rt::Text(u"Грешка"));
         }

@@ -127,7 +127,7 @@ FormBuilder::FormBuilder(HWND form, const layout::FormSettings &settings,
         const rt::Text text =
             row->cls == layout::ControlClass::TextBox || row->cls == layout::ControlClass::ListBox
                 ? rt::Text()
-                : fromUtf8(row->text);
+                : rt::fromUtf8(row->text);
         const DWORD exStyle =
             row->cls == layout::ControlClass::TextBox || row->cls == layout::ControlClass::ListBox
                 ? WS_EX_CLIENTEDGE
@@ -174,7 +174,8 @@ void FormBuilder::makeFonts(UINT dpi)
     auto make = [dpi](const layout::FontSpec *spec) {
         return CreateFontW(-MulDiv(spec->points, int(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
                            FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, wide(fromUtf8(spec->family)));
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
+                           wide(rt::fromUtf8(spec->family)));
     };
     formFont_ = make(settings_.font);
     digitFont_ = nullptr;

@@ -74,7 +74,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance)
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
 
-    const rt::Text title = fromUtf8(SORAVIN_PUBLISHER_URL " " SORAVIN_NAME);
+    const rt::Text title = rt::fromUtf8(SORAVIN_PUBLISHER_URL " " SORAVIN_NAME);
     // Made hidden, so that its controls and size follow the resolution of its own monitor.
     window_ = CreateWindowExW(0, kWindowClass, wide(title), kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, this);
@@ -105,12 +105,12 @@ void MainWindow::build(UINT dpi)
         const auto [row, cell] = controls.digitCells.at(i);
         form_.digitCells().member(i).bind(
             [cell](const rt::Text &caption) { cell_accessible::setCaption(cell, caption); },
-            fromUtf8(row->text));
+            rt::fromUtf8(row->text));
         cell_accessible::attach(cell, i + 1);
     }
     for (int i = 0; i < MainForm::kTextBoxes; ++i) {
         const auto [row, box] = controls.textBoxes.at(i);
-        const rt::Text initial = fromUtf8(row->text);
+        const rt::Text initial = rt::fromUtf8(row->text);
         SetWindowTextW(box, wide(initial));
         form_.textBoxes().member(i).bind(
             [box](const rt::Text &text) { SetWindowTextW(box, wide(text)); }, initial);

@@ -11,18 +11,6 @@ inline const wchar_t *wide(const rt::Text &text)
     return reinterpret_cast<const wchar_t *>(text.c_str());
 }
 
-// A UTF-8 text of the layout table as a text of the runtime.
-inline rt::Text fromUtf8(const char *utf8)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    if (length <= 1)
-        return {};
-    std::wstring text(std::size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), length);
-    text.resize(std::size_t(length - 1));
-    return rt::Text(text.begin(), text.end());
-}
-
 // A window's whole text.
 inline rt::Text windowText(HWND window)
 {

@@ -8,7 +8,7 @@ import os
 import sys
 import unittest
 
-from websession import EXPECTED, Browser, ax_tree, dumps, xsession
+from websession import EXPECTED, BrowserTestCase, ax_tree, dumps, xsession
 
 PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin.html"
 
@@ -33,15 +33,7 @@ def text_of(tree, node):
     return "".join(n["name"] or "" for n in descendants(tree, node) if n["role"] == "StaticText")
 
 
-class AccessibilityTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.__exit__(None, None, None)
-
+class AccessibilityTest(BrowserTestCase):
     def one(self, tree, role, name):
         nodes = find(tree, role, name)
         self.assertEqual(len(nodes), 1, f"one {role} named {name!r} in\n{dumps(find(tree))}")

@@ -9,7 +9,7 @@ import os
 import sys
 import unittest
 
-from websession import Browser, Keys, ActionBuilder, ax_tree, wait_until, xsession
+from websession import ActionBuilder, BrowserTestCase, Keys, ax_tree, wait_until, xsession
 
 TEST_PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin-test.html"
 
@@ -17,15 +17,7 @@ HEADER = xsession.EXPECTED["report"]["header"]
 TASK_STATEMENT = xsession.CONTROLS["Text1(0)"]["text"]
 
 
-class FaultTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.__exit__(None, None, None)
-
+class FaultTest(BrowserTestCase):
     def press_ok(self, page):
         """A real click on the dialog's button, where it is on the screen."""
         x, y = page.js("const r = document.getElementById('error-ok').getBoundingClientRect();"

@@ -13,7 +13,7 @@ import sys
 import unittest
 
 import websession
-from websession import EXPECTED, Browser, Keys, xsession
+from websession import EXPECTED, BrowserTestCase, Keys, xsession
 from xsession import pair_line as pair, repeated_line as repeated
 
 PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "soravin.html"
@@ -38,15 +38,7 @@ def shown(text):
 ZEROS_REPORT = crlf(HEADER, repeated(0, 11), PLATEAU, *[pair(0)] * 10)
 
 
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.__exit__(None, None, None)
-
+class PageTest(BrowserTestCase):
     def open(self, path=TEST_PAGE):
         return self.browser.open(path)
 

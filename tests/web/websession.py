@@ -17,6 +17,7 @@ import signal
 import struct
 import subprocess
 import sys
+import unittest
 import tempfile
 import time
 import zlib
@@ -412,3 +413,15 @@ def fonts_drawing(browser, element_id):
 
 def dumps(value):
     return json.dumps(value, ensure_ascii=False, indent=1)
+
+
+class BrowserTestCase(unittest.TestCase):
+    """Test cases that share one browser, started for the class and ended after it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.__exit__(None, None, None)

@@ -10,11 +10,14 @@ import json
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import textwrap
 import time
 import unittest
+
+import pefile
 
 from winsession import (CONTROL_IDS, EXPECTED, TITLE, Display, WineApp, WinePrefix, alive,
                         cell_id, process_name, server_dir)
@@ -24,9 +27,45 @@ PROBE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "probe.exe"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 WS_THICKFRAME, WS_MAXIMIZEBOX, WS_CAPTION = 0x00040000, 0x00010000, 0x00C00000
+RT_ICON = 3
 SS_NOTIFY = 0x0100
 # What a prefix runs besides the program: none of it may outlive the test.
 WINE_PROCESSES = {"wineserver64", "services.exe", "winedevice.exe", "explorer.exe"}
+
+
+def file_icon(exe):
+    """The program file's 32 x 32 icon image, 8 bits a pixel with a mask, as ARGB rows from
+    the top: transparent where the mask says so."""
+    pe = pefile.PE(exe, fast_load=True)
+    pe.parse_data_directories([pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    [icons] = [e for e in pe.DIRECTORY_ENTRY_RESOURCE.entries if e.id == RT_ICON]
+    entry = icons.directory.entries[0].directory.entries[0].data.struct
+    image = pe.get_data(entry.OffsetToData, entry.Size)
+    header, width, height, _, bits = struct.unpack_from("<IiiHH", image)
+    height //= 2  # the colours and the mask
+    palette = image[header:header + 4 * 256]
+    colours = header + 4 * 256
+    mask = colours + width * height
+    mask_stride = (width + 31) // 32 * 4
+    pixels = []
+    for y in range(height - 1, -1, -1):  # bottom-up
+        for x in range(width):
+            b, g, r = palette[4 * image[colours + y * width + x]:][:3]
+            clear = image[mask + y * mask_stride + x // 8] >> (7 - x % 8) & 1
+            pixels.append(0 if clear else 0xFF000000 | r << 16 | g << 8 | b)
+    return width, height, pixels
+
+
+def window_icons(display, window):
+    """The icons Wine gives the window's X window (_NET_WM_ICON), by size."""
+    text = display.run("xprop", "-notype", "-id", window, "32c", "_NET_WM_ICON")
+    numbers = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])]
+    icons = {}
+    while numbers:
+        width, height = numbers[:2]
+        icons[(width, height)] = numbers[2:2 + width * height]
+        numbers = numbers[2 + width * height:]
+    return icons
 
 
 def wait_until(condition, timeout):
@@ -109,6 +148,15 @@ class WindowTest(unittest.TestCase):
         for name, seen, expected in rows:
             with self.subTest(name):
                 self.assertEqual(seen, expected, window)
+
+    def test_window_icon_is_the_files(self):
+        # What a task bar shows: Wine hands the window's icon to X.
+        [window] = self.display.run("xdotool", "search", "--name",
+                                    "^" + re.escape(TITLE) + "$").split()
+        icons = window_icons(self.display, window)
+        width, height, pixels = file_icon(EXE)
+        self.assertIn((width, height), icons)
+        self.assertEqual(icons[(width, height)], pixels)
 
     def test_probe_reads_every_control(self):
         # Texts come back exactly, CR LF line ends and all; hidden controls are not visible.

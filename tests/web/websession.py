@@ -9,7 +9,6 @@ browser and removes the folder, so nothing stays behind even after a SIGKILL.
 
 import base64
 import contextlib
-import ctypes
 import json
 import os
 import shutil
@@ -38,12 +37,7 @@ WAIT_TIMEOUT = 5.0
 
 EXPECTED = xsession.EXPECTED
 
-_PR_SET_PDEATHSIG = 1
-_libc = ctypes.CDLL(None, use_errno=True)
-
-
-def _die_with_parent():
-    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+_die_with_parent = xsession._die_with_parent
 
 
 def _own_group_dying_with_parent():
@@ -135,7 +129,7 @@ def read_png(data):
     return xsession.Image(width, height, bytes(rgb))
 
 
-class Browser(contextlib.AbstractContextManager):
+class Browser(xsession._Session):
     """A headless Chromium with a profile of its own, driven through chromedriver."""
 
     def __init__(self, width=1024, height=768, scale=1, fontconfig=None):
@@ -143,17 +137,6 @@ class Browser(contextlib.AbstractContextManager):
         self.scale = scale
         self.fontconfig = fontconfig  # a fonts.conf of the test's own, for other font set-ups
         self._stack = contextlib.ExitStack()
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stack.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stack.close()
 
     def _start(self):
         self.dir = tempfile.mkdtemp(prefix="soravin-web-")

@@ -48,14 +48,12 @@ test)
     fi
     echo "== the fuzzers, ${SORAVIN_FUZZ_SECONDS:-45} s each (build-fuzz/)"
     cmake --workflow --preset fuzz
-    echo "== soravin.html for browsers (build-web/), with the icon the Linux build drew"
-    cmake --preset web -DSORAVIN_ICON_PNG="$(realpath "$build")/packaging/icons/soravin-32.png"
-    cmake --build --preset web
-    ctest --preset web
+    echo "== soravin.html in headless Chromium: the page the Linux build made ($build/web/)"
+    ctest --test-dir "$build/web" --output-on-failure
     echo "== soravin.exe for Windows (build-windows/), with the icon the Linux build drew and"
     echo "   soravin.html in its ZIP and installer"
     cmake --preset windows -DSORAVIN_ICO="$(realpath "$build")/packaging/icons/soravin.ico" \
-        -DSORAVIN_HTML="$(realpath build-web)/soravin.html"
+        -DSORAVIN_HTML="$(realpath "$build")/web/soravin.html"
     cmake --build --preset windows
     ctest --preset windows
     ;;

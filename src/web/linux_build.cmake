@@ -1,6 +1,7 @@
 # soravin.html from the Linux build: the web page built with Emscripten as a project of its
 # own in web/ of this build folder (web/soravin.html), with the icon this build draws, and
-# installed with the program. SORAVIN_WEB: AUTO builds it when em++ is installed, ON requires
+# installed with the program; with BUILD_TESTING also the test build of the page and the page's
+# tests (ctest --test-dir web). SORAVIN_WEB: AUTO builds it when em++ is installed, ON requires
 # it, OFF leaves it out. Sets SORAVIN_WEB_PAGE to the page's path when it is built.
 set(SORAVIN_WEB AUTO CACHE STRING "Build soravin.html with Emscripten: AUTO, ON or OFF")
 set_property(CACHE SORAVIN_WEB PROPERTY STRINGS AUTO ON OFF)
@@ -25,7 +26,7 @@ if(NOT SORAVIN_WEB STREQUAL "OFF")
             CMAKE_ARGS
                 -DCMAKE_TOOLCHAIN_FILE=${emscripten_toolchain}
                 -DCMAKE_BUILD_TYPE=MinSizeRel
-                -DBUILD_TESTING=OFF
+                -DBUILD_TESTING=${BUILD_TESTING} # its tests run on the very page installed
                 -DSORAVIN_WARNINGS=${SORAVIN_WARNINGS}
                 -DSORAVIN_ICON_PNG=${CMAKE_BINARY_DIR}/packaging/icons/soravin-32.png
             # The web build knows its own sources; it is asked every time.

@@ -19,7 +19,7 @@ HEADER, PLATEAU, NO_PAIR = REPORT["header"], REPORT["plateau"], REPORT["noPair"]
 
 def box(*lines):
     """The output box's text as copied: every line ends with LF, the CR being dropped."""
-    return "".join(line + "\n" for line in lines)
+    return xsession.report_text(lines, "\n")
 
 
 ZEROS_REPORT = box(HEADER, repeated(0, 11), PLATEAU, *[pair(0)] * 10)
@@ -63,16 +63,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(app.output_box_text(), TASK_STATEMENT)
 
     def test_digit_rows_and_their_reports(self):
-        rows = [
-            ("start-up row, no clicks", [0] * 11, ZEROS_REPORT),
-            ("pi row, three repeated digits, no pair", [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5],
-             box(HEADER, repeated(1, 2), repeated(3, 2), repeated(5, 3), PLATEAU, NO_PAIR)),
-            ("runs of zeros and sevens, one line per pair", [0, 0, 7, 7, 7, 1, 2, 3, 4, 5, 6],
-             box(HEADER, repeated(0, 2), repeated(7, 3), PLATEAU, pair(0), pair(7), pair(7))),
-            # 10 clicks come back to 0, 11 show 1 and 19 show 9; first and last are no pair.
-            ("nine wraps to zero", [10, 11, 2, 3, 4, 5, 6, 7, 8, 19, 0],
-             box(HEADER, repeated(0, 2), PLATEAU, NO_PAIR)),
-        ]
+        rows = [(name, clicks, box(*lines)) for name, clicks, lines in xsession.REPORT_ROWS]
         for name, clicks, report in rows:
             with self.subTest(name):
                 app = self.start()

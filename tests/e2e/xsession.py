@@ -85,6 +85,34 @@ def pair_line(digit):
     return EXPECTED["report"]["pair"].format(digit=digit)
 
 
+def report_text(lines, line_end="\r\n"):
+    """A report's text as the program writes it, every line ended with CR LF; with
+    line_end="\n" as a text box shows it or the clipboard gives it back."""
+    return "".join(line + line_end for line in lines)
+
+
+def _report_rows():
+    report = EXPECTED["report"]
+    header, plateau, no_pair = report["header"], report["plateau"], report["noPair"]
+    repeated, pair = repeated_line, pair_line
+    return [
+        ("start-up row, no clicks", [0] * 11,
+         [header, repeated(0, 11), plateau, *[pair(0)] * 10]),
+        ("pi row, three repeated digits, no pair", [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5],
+         [header, repeated(1, 2), repeated(3, 2), repeated(5, 3), plateau, no_pair]),
+        ("runs of zeros and sevens, one line per pair", [0, 0, 7, 7, 7, 1, 2, 3, 4, 5, 6],
+         [header, repeated(0, 2), repeated(7, 3), plateau, pair(0), pair(7), pair(7)]),
+        # 10 clicks come back to 0, 11 show 1 and 19 show 9; first and last are no pair.
+        ("nine wraps to zero", [10, 11, 2, 3, 4, 5, 6, 7, 8, 19, 0],
+         [header, repeated(0, 2), plateau, no_pair]),
+    ]
+
+
+# Rows of clicks on the cells (a click count for each), and the lines of the report that
+# "Провери" writes for each row: the scenarios every window is checked with.
+REPORT_ROWS = _report_rows()
+
+
 def alive(pid):
     """Whether a process runs: one that has ended but is not reaped yet is a zombie, and not."""
     try:

@@ -27,7 +27,7 @@ QUOTE = xsession.CONTROLS["Text1(1)"]["text"]
 
 def crlf(*lines):
     """The output box's text as the program writes it: every line ends with CR LF."""
-    return "".join(line + "\r\n" for line in lines)
+    return xsession.report_text(lines)
 
 
 def shown(text):
@@ -117,16 +117,7 @@ class PageTest(BrowserTestCase):
         self.assertEqual(page.js(measure), {"bar": width, "wide": 0, "tall": False}, "empty")
 
     def test_digit_rows_and_their_reports(self):
-        rows = [
-            ("start-up row, no clicks", [0] * 11, ZEROS_REPORT),
-            ("pi row, three repeated digits, no pair", [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5],
-             crlf(HEADER, repeated(1, 2), repeated(3, 2), repeated(5, 3), PLATEAU, NO_PAIR)),
-            ("runs of zeros and sevens, one line per pair", [0, 0, 7, 7, 7, 1, 2, 3, 4, 5, 6],
-             crlf(HEADER, repeated(0, 2), repeated(7, 3), PLATEAU, pair(0), pair(7), pair(7))),
-            # 10 clicks come back to 0, 11 show 1 and 19 show 9; first and last are no pair.
-            ("nine wraps to zero", [10, 11, 2, 3, 4, 5, 6, 7, 8, 19, 0],
-             crlf(HEADER, repeated(0, 2), PLATEAU, NO_PAIR)),
-        ]
+        rows = [(name, clicks, crlf(*lines)) for name, clicks, lines in xsession.REPORT_ROWS]
         for name, clicks, report in rows:
             for path in (TEST_PAGE, PAGE):
                 with self.subTest(name, page=os.path.basename(path)):

@@ -27,7 +27,7 @@ TASK_STATEMENT = xsession.CONTROLS["Text1(0)"]["text"]
 
 def crlf(*lines):
     """The output box's text as the program writes it: every line ends with CR LF."""
-    return "".join(line + "\r\n" for line in lines)
+    return xsession.report_text(lines)
 
 
 ZEROS_REPORT = crlf(REPORT["header"], repeated(0, 11), REPORT["plateau"], *[pair(0)] * 10)
@@ -57,21 +57,15 @@ class WineWindowTest(PrefixTestCase):
         self.assertEqual([app.text(cell_id(i)) for i in range(11)], ["0"] * 11)
 
     def test_digit_rows_and_their_reports(self):
-        rows = [
-            ("pi row, three repeated digits, no pair", [3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5],
-             crlf(REPORT["header"], repeated(1, 2), repeated(3, 2), repeated(5, 3),
-                  REPORT["plateau"], REPORT["noPair"])),
-            ("runs of zeros and sevens, one line per pair", [0, 0, 7, 7, 7, 1, 2, 3, 4, 5, 6],
-             crlf(REPORT["header"], repeated(0, 2), repeated(7, 3), REPORT["plateau"], pair(0),
-                  pair(7), pair(7))),
-        ]
+        rows = [(name, clicks, crlf(*lines)) for name, clicks, lines in xsession.REPORT_ROWS]
         for name, clicks, expected in rows:
             with self.subTest(name), self.run_program() as app:
                 self.enter_row(app, clicks)
                 self.check(app)
                 self.assertEqual(self.report(app, expected), expected)
-                self.assertEqual(app.rows(CONTROL_IDS["List1(0)"]),
-                                 [str(clicks.count(k)) for k in range(10)], "the counters")
+                # The counters count the digits shown, a count of clicks modulo 10.
+                counts = [str([n % 10 for n in clicks].count(k)) for k in range(10)]
+                self.assertEqual(app.rows(CONTROL_IDS["List1(0)"]), counts, "the counters")
                 self.assertFalse(app.child(CONTROL_IDS["List1(0)"])["visible"])
                 self.assertFalse(app.child(CONTROL_IDS["Text1(1)"])["visible"])
 

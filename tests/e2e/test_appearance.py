@@ -6,47 +6,10 @@ Usage: test_appearance.py SORAVIN_BINARY [unittest options]
 import sys
 import unittest
 
-from pixels import FORM_BLUE, GREEN, RED, TITLE_ORANGE, WHITE, off_colour
-from xsession import CELL_HEIGHT, CELL_TOP, FORM_SIZE, RECTS, App, Display, cell_rect
+from pixels import FORM_BLUE, GREEN, RED, SAMPLES, off_colour
+from xsession import FORM_SIZE, RECTS, App, Display
 
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "soravin"
-
-
-def right(rect):
-    return rect[0] + rect[2]
-
-
-def bottom(rect):
-    return rect[1] + rect[3]
-
-
-TITLE, FRAME = RECTS["Label1(0)"], RECTS["Frame1"]
-CHECK, CLEAR, OUTPUT = RECTS["Command1(0)"], RECTS["Command1(1)"], RECTS["Text1(0)"]
-CELLS_RIGHT = right(cell_rect(10))
-CELLS_MIDDLE = CELL_TOP + CELL_HEIGHT // 2
-BUTTONS_MIDDLE = CHECK[1] + CHECK[3] // 2
-
-# Points that show a control's own colour, clear of its text, border and focus frame.
-SAMPLES = [
-    ("form, top left corner", (3, 3), FORM_BLUE),
-    ("form, between the buttons", ((right(CHECK) + CLEAR[0]) // 2, BUTTONS_MIDDLE), FORM_BLUE),
-    ("form, between buttons and output box", (250, OUTPUT[1] - 6), FORM_BLUE),
-    ("form, right of the output box", (FORM_SIZE[0] - 7, OUTPUT[1] + 124), FORM_BLUE),
-    ("frame, left of the cells", (FRAME[0] + 8, CELLS_MIDDLE), FORM_BLUE),
-    ("frame, right of the cells", (CELLS_RIGHT + 3, CELLS_MIDDLE), FORM_BLUE),
-    ("frame, below the cells", (FRAME[0] + FRAME[2] // 2, CELL_TOP + CELL_HEIGHT + 3), FORM_BLUE),
-    ("title label, left end", (TITLE[0] + 3, TITLE[1] + 3), TITLE_ORANGE),
-    ("title label, right end", (right(TITLE) - 4, bottom(TITLE) - 4), TITLE_ORANGE),
-    ("check button, left of its caption", (CHECK[0] + 12, BUTTONS_MIDDLE), GREEN),
-    ("check button, right of its caption", (right(CHECK) - 13, BUTTONS_MIDDLE), GREEN),
-    ("clear button, left of its caption", (CLEAR[0] + 12, BUTTONS_MIDDLE), RED),
-    ("clear button, right of its caption", (right(CLEAR) - 13, BUTTONS_MIDDLE), RED),
-] + [
-    (f"digit cell {i}, {where}", (left + dx, top + dy), WHITE)
-    for i in range(11)
-    for (left, top, _, _) in [cell_rect(i)]
-    for where, dx, dy in [("top left", 1, 1), ("below the digit", 12, 52)]
-]
 
 
 def beside(rect, other):

@@ -13,6 +13,7 @@ import sys
 import unittest
 
 import websession
+import pixels  # noqa: E402  (beside xsession, on the path websession puts it)
 from websession import EXPECTED, BrowserTestCase, Keys, xsession
 from xsession import pair_line as pair, repeated_line as repeated
 
@@ -220,27 +221,10 @@ class PageTest(BrowserTestCase):
         self.assertEqual(page.row(), ["0"] * xsession.CELL_COUNT)
 
     def test_colours_from_a_screenshot(self):
-        colours = {name: tuple(control["colour"]) for name, control in xsession.CONTROLS.items()
-                   if control.get("colour")}
-        # Points inside each control, clear of its text and of the buttons' edges.
-        points = [
-            ("form", (4, 180), tuple(EXPECTED["colour"])),
-            ("frame, inside", (xsession.RECTS["Frame1"][0] + 6, xsession.CELL_TOP + 30),
-             colours["Frame1"]),
-            ("title label", (xsession.RECTS["Label1(0)"][0] + 4, 12), colours["Label1(0)"]),
-            ("check button", (xsession.RECTS["Command1(0)"][0] + 6,
-                              xsession.RECTS["Command1(0)"][1] + 6), colours["Command1(0)"]),
-            ("clear button", (xsession.RECTS["Command1(1)"][0] + 6,
-                              xsession.RECTS["Command1(1)"][1] + 6), colours["Command1(1)"]),
-            ("output box", (xsession.RECTS["Text1(0)"][0] + 200,
-                            xsession.RECTS["Text1(0)"][1] + 172), (255, 255, 255)),
-        ]
-        points += [(f"digit cell {i}", (xsession.cell_rect(i)[0] + 3, xsession.CELL_TOP + 3),
-                    tuple(xsession.CELLS["colour"])) for i in range(xsession.CELL_COUNT)]
         page = self.open(PAGE)
         shot = self.browser.screenshot()
         left, top = page.origin
-        for name, (x, y), colour in points:
+        for name, (x, y), colour in pixels.SAMPLES:
             with self.subTest(name):
                 self.assertEqual(shot.pixel(int(left) + x, int(top) + y), colour, f"at {x}, {y}")
 

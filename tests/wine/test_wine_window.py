@@ -13,6 +13,7 @@ import unittest
 from winsession import CONTROL_IDS, EXPECTED, PrefixTestCase, cell_id
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+import pixels  # noqa: E402
 import xsession  # noqa: E402
 from xsession import pair_line as pair, repeated_line as repeated  # noqa: E402
 
@@ -104,27 +105,12 @@ class WineWindowTest(PrefixTestCase):
         self.assertEqual(app.text(OUTPUT_BOX), TASK_STATEMENT)
 
     def test_colours_are_painted_solid(self):
-        # Points inside each control, clear of its text and of the buttons' edges.
-        colours = {name: tuple(control["colour"]) for name, control in xsession.CONTROLS.items()
-                   if control.get("colour")}
-        points = [
-            ("form", (4, 180), tuple(EXPECTED["colour"])),
-            ("frame, inside", (xsession.RECTS["Frame1"][0] + 6, xsession.CELL_TOP + 30),
-             colours["Frame1"]),
-            ("title label", (xsession.RECTS["Label1(0)"][0] + 4, 12), colours["Label1(0)"]),
-            ("digit cell", (xsession.CELL_LEFT + 3, xsession.CELL_TOP + 3),
-             tuple(EXPECTED["cells"]["colour"])),
-            ("check button", (xsession.RECTS["Command1(0)"][0] + 6,
-                              xsession.RECTS["Command1(0)"][1] + 6), colours["Command1(0)"]),
-            ("clear button", (xsession.RECTS["Command1(1)"][0] + 6,
-                              xsession.RECTS["Command1(1)"][1] + 6), colours["Command1(1)"]),
-        ]
         app = self.start()
         self.display.run("xdotool", "mousemove", "0", "0")
         time.sleep(0.5)
         left, top, _, _ = app.window_info()["client"]
         shot = self.display.screenshot()
-        for name, (x, y), colour in points:
+        for name, (x, y), colour in pixels.SAMPLES:
             with self.subTest(name):
                 self.assertEqual(shot.pixel(left + x, top + y), colour, f"at {x}, {y}")
 

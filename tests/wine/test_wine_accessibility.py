@@ -78,15 +78,6 @@ class WineAccessibilityTest(PrefixTestCase):
             app.wait_for_text(cell_id(i), digit)
         return [answer["name"] for answer in self.acc(app, *map(cell_id, range(CELLS)))]
 
-    def rows_when(self, app, rows, timeout=5.0):
-        """The counters' rows, waited for until they are the expected ones or time is up."""
-        deadline = time.monotonic() + timeout
-        while True:
-            seen = app.rows(COUNTERS)
-            if seen == rows or time.monotonic() > deadline:
-                return seen
-            time.sleep(0.05)
-
     @contextlib.contextmanager
     def listening(self, app, count):
         """The name changes the program raises while the block runs, as a list of (control
@@ -170,7 +161,8 @@ class WineAccessibilityTest(PrefixTestCase):
         self.assertEqual(app.text(OUTPUT_BOX), TASK_STATEMENT, "a press leaves the report")
         app.click_control(CHECK)
         counts = [str(digits.count(str(k))) for k in range(10)]
-        self.assertEqual(self.rows_when(app, counts), counts, "the counters")
+        self.assertEqual(app.wait_for(lambda: app.rows(COUNTERS), counts), counts,
+                         "the counters")
 
     def test_digit_change_is_announced_once(self):
         ways = [

@@ -44,11 +44,8 @@ class WineFaultTest(PrefixTestCase):
         return {child["id"]: child for child in answers[1]["children"]}
 
     def wait_closed(self, app, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while self.error_box(app, wait=0) is not None:
-            if time.monotonic() > deadline:
-                raise E2EError("the message box stayed open")
-            time.sleep(0.1)
+        if app.wait_for(lambda: self.error_box(app, wait=0), None, timeout) is not None:
+            raise E2EError("the message box stayed open")
 
     def press(self, control):
         left, top, width, height = control["screen"]

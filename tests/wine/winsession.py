@@ -343,14 +343,19 @@ class WineApp(_Session):
     def rows(self, control_id):
         return self.probe("rows", str(control_id))[0]["rows"]
 
-    def wait_for_text(self, control_id, text, timeout=5.0):
-        """Waits until a control shows a text; returns the last text seen."""
+    def wait_for(self, read, expected, timeout=5.0):
+        """Reads until read() gives the expected value or time is up; returns the last value
+        read."""
         deadline = time.monotonic() + timeout
         while True:
-            seen = self.text(control_id)
-            if seen == text or time.monotonic() > deadline:
+            seen = read()
+            if seen == expected or time.monotonic() > deadline:
                 return seen
             time.sleep(0.05)
+
+    def wait_for_text(self, control_id, text, timeout=5.0):
+        """Waits until a control shows a text; returns the last text seen."""
+        return self.wait_for(lambda: self.text(control_id), text, timeout)
 
     # Input from outside, as real X events.
 

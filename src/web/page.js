@@ -3,7 +3,6 @@
 'use strict';
 
 (function () {
-    const PLACE_NAME = 'Клетка'; // a digit cell as a screen reader names it: "Клетка 3: 7"
     const OUTPUT_BOX_NAME = 'Резултат';
 
     const formElement = document.getElementById('form');
@@ -34,9 +33,8 @@
         return `${(font.points * 96) / 72}px`;
     }
 
-    function cellName(index, digit) {
-        return `${PLACE_NAME} ${index + 1}: ${digit}`;
-    }
+    // A digit cell's name as a screen reader reads it, as the form gives it.
+    let cellName = null;
 
     function makeElement(row, table) {
         switch (row.cls) {
@@ -174,6 +172,7 @@
     }
 
     function start(core) {
+        cellName = core.digitCellName;
         const table = core.layout();
         const page = build(table);
         page.textBoxes[0].setAttribute('aria-label', OUTPUT_BOX_NAME);

@@ -207,6 +207,7 @@ private:
 EMSCRIPTEN_BINDINGS(soravin)
 {
     emscripten::function("layout", &layoutTable);
+    emscripten::function("digitCellName", &MainForm::digitCellName);
     emscripten::class_<WebForm>("WebForm")
         .constructor<val>()
         .function("load", &WebForm::load)

@@ -2,6 +2,7 @@
 
 #include "layout.h"
 #include "runtime/conversions.h"
+#include "runtime/text.h"
 
 MainForm::MainForm()
     : cells_(runtime_, rt::fromAscii(layout::kDigitCellArray), kDigitCells),
@@ -24,6 +25,11 @@ void MainForm::clickDigitCell(std::int16_t index)
 void MainForm::clickCommand(std::int16_t index)
 {
     runtime_.dispatch([this, index] { onCommandClick(index); });
+}
+
+rt::Text MainForm::digitCellName(int index, const rt::Text &digit)
+{
+    return u"Клетка " + rt::decimal(index + 1) + u": " + digit;
 }
 
 void MainForm::ResetDigits()

@@ -41,6 +41,10 @@ public:
     // Sets every digit cell to 0.
     void ResetDigits();
 
+    // What a screen reader reads for a digit cell showing a digit: its place, counted from
+    // 1, and the digit ("Клетка 3: 7").
+    static rt::Text digitCellName(int index, const rt::Text &digit);
+
     // The handlers of those events, as the runtime runs them.
     void onLoad();
     void onDigitCellClick(std::int16_t index);

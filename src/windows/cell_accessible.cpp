@@ -1,5 +1,6 @@
 #include "cell_accessible.h"
 
+#include "main_form.h"
 #include "win_text.h"
 
 #include <atomic>
@@ -37,8 +38,8 @@ HRESULT bstrOut(const std::wstring &text, BSTR *out)
 // with the role, name, state and default action of a push button put over it.
 class CellAccessible final : public IAccessible, public IOleWindow {
 public:
-    CellAccessible(HWND cell, int place, IAccessible *standard)
-        : cell_(cell), place_(place), standard_(standard)
+    CellAccessible(HWND cell, int index, IAccessible *standard)
+        : cell_(cell), index_(index), standard_(standard)
     {
     }
     CellAccessible(const CellAccessible &) = delete;
@@ -111,10 +112,8 @@ public:
             return E_INVALIDARG;
         if (!IsWindow(cell_))
             return E_FAIL;
-        const rt::Text digit = windowText(cell_);
-        return bstrOut(L"Клетка " + std::to_wstring(place_) + L": " +
-                           std::wstring(digit.begin(), digit.end()),
-                       name);
+        const rt::Text text = MainForm::digitCellName(index_, windowText(cell_));
+        return bstrOut(std::wstring(text.begin(), text.end()), name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
     {
@@ -220,13 +219,13 @@ private:
     ~CellAccessible() { standard_->Release(); }
 
     HWND cell_;
-    int place_;
+    int index_; // in the array of cells
     IAccessible *standard_;
     std::atomic<ULONG> references_{1};
 };
 
 LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                          DWORD_PTR place)
+                          DWORD_PTR index)
 {
     // The object ID comes sign-extended in a 64-bit LPARAM.
     if (message == WM_GETOBJECT && DWORD(lParam) == DWORD(OBJID_CLIENT)) {
@@ -234,7 +233,7 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
         if (SUCCEEDED(CreateStdAccessibleObject(cell, OBJID_CLIENT, __uuidof(IAccessible),
                                                 reinterpret_cast<void **>(&standard)))) {
             // A new object for each request, held by the screen reader alone.
-            auto *accessible = new CellAccessible(cell, int(place), standard);
+            auto *accessible = new CellAccessible(cell, int(index), standard);
             const LRESULT reference = LresultFromObject(__uuidof(IAccessible), wParam,
                                                         static_cast<IAccessible *>(accessible));
             accessible->Release();
@@ -258,13 +257,13 @@ LRESULT CALLBACK cellProc(HWND cell, UINT message, WPARAM wParam, LPARAM lParam,
 
 namespace cell_accessible {
 
-void attach(HWND cell, int place)
+void attach(HWND cell, int index)
 {
     // A screen reader's calls come in through COM, to the window's thread, in its message
     // loop: that thread is a single-threaded apartment.
     static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)com;
-    SetWindowSubclass(cell, cellProc, kSubclassId, DWORD_PTR(place));
+    SetWindowSubclass(cell, cellProc, kSubclassId, DWORD_PTR(index));
 }
 
 void setCaption(HWND cell, const rt::Text &caption)

@@ -9,8 +9,9 @@
 // does what a click does.
 namespace cell_accessible {
 
-// Makes the cell's window answer WM_GETOBJECT for its client area; `place` counts from 1.
-void attach(HWND cell, int place);
+// Makes the cell's window answer WM_GETOBJECT for its client area; `index`: its Index in
+// the array of cells.
+void attach(HWND cell, int index);
 
 // Shows a new caption in the cell. Only a caption that differs is set, and then a screen
 // reader is told that the cell's name changed.

@@ -106,7 +106,7 @@ void MainWindow::build(UINT dpi)
         form_.digitCells().member(i).bind(
             [cell](const rt::Text &caption) { cell_accessible::setCaption(cell, caption); },
             rt::fromUtf8(row->text));
-        cell_accessible::attach(cell, i + 1);
+        cell_accessible::attach(cell, i);
     }
     for (int i = 0; i < MainForm::kTextBoxes; ++i) {
         const auto [row, box] = controls.textBoxes.at(i);
